@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace test {
+
+// A private directory under $TMPDIR (or /tmp) made with mkdtemp, removed with
+// everything in it when the object goes out of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    // Path of a name inside the directory.
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+    // Writes a file (parents must exist); returns its path.
+    std::string write(const std::string& name, const std::string& contents) const;
+    // Makes a subdirectory (and its parents); returns its path.
+    std::string mkdir(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
+
+// Reads a whole file; an empty string if it cannot be read.
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+} // namespace test
