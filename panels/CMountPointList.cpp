@@ -1,0 +1,97 @@
+#include "panels/CMountPointList.h"
+
+#include "foundation/FileNameCodec.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+namespace {
+
+bool isOctal(char c) { return c >= '0' && c <= '7'; }
+
+struct timespec modifiedTime(const char* path) {
+    struct stat status;
+    if (stat(path, &status) != 0) return {};
+    return status.st_mtim;
+}
+
+} // namespace
+
+Westring CMountPointList::decodeField(const char* field) {
+    std::string bytes;
+    for (const char* p = field; *p; ++p) {
+        if (p[0] == '\\' && isOctal(p[1]) && isOctal(p[2]) && isOctal(p[3])) {
+            bytes += char((p[1] - '0') * 64 + (p[2] - '0') * 8 + (p[3] - '0'));
+            p += 3;
+        } else {
+            bytes += *p;
+        }
+    }
+    return FileNameCodec::toWide(bytes.c_str());
+}
+
+bool CMountPointList::wanted(const TMountPoint& mount) const {
+    if (mount.type == L"tmpfs") return false;
+    struct statvfs fs;
+    Estring path = FileNameCodec::toBytes(mount.mountPoint);
+    if (statvfs(path.c_str(), &fs) == 0 && fs.f_blocks == 0) return false;
+    return true;
+}
+
+bool CMountPointList::read(bool all, const char* table) {
+    clear();
+    m_table = table;
+    FILE* file = std::fopen(table, "r");
+    if (!file) return false;
+    m_modified = modifiedTime(table);
+    char line[1024];
+    while (std::fgets(line, sizeof line, file)) {
+        bool cut = !std::strchr(line, '\n');
+        char* save = nullptr;
+        char* device = strtok_r(line, " \t\r\n", &save);
+        char* mountPoint = device ? strtok_r(nullptr, " \t\r\n", &save) : nullptr;
+        char* type = mountPoint ? strtok_r(nullptr, " \t\r\n", &save) : nullptr;
+        if (cut) {  // the rest of an over-long line is ignored
+            int c;
+            while ((c = std::fgetc(file)) != EOF && c != '\n') {
+            }
+        }
+        if (!type) continue;
+        auto* mount = new TMountPoint{decodeField(device), decodeField(mountPoint),
+                                      Westring::fromUtf8(type)};
+        if (all || wanted(*mount))
+            append(mount);
+        else
+            delete mount;
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool CMountPointList::changed() const {
+    struct timespec now = modifiedTime(m_table);
+    return now.tv_sec > m_modified.tv_sec ||
+           (now.tv_sec == m_modified.tv_sec && now.tv_nsec > m_modified.tv_nsec);
+}
+
+const TMountPoint* CMountPointList::longestMount(const Westring& path) const {
+    const TMountPoint* best = nullptr;
+    int bestLength = -1;
+    int pathLength = path.length();
+    for (int i = 0; i < count(); ++i) {
+        const TMountPoint* mount = peek(i);
+        const Westring& mp = mount->mountPoint;
+        int length = mp.length();
+        if (length > pathLength || length <= bestLength) continue;
+        if (std::wcsncmp(mp.c_str(), path.c_str(), size_t(length)) != 0) continue;
+        bool boundary = mp.sameAs(L"/") || path[length] == 0 || path[length] == L'/';
+        if (!boundary) continue;
+        best = mount;
+        bestLength = length;
+    }
+    return best;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/TObjectStore.h"
+#include "panels/TMountPoint.h"
+
+#include <ctime>
+
+// The mounted file systems in the order of the mount table.
+class CMountPointList : public TObjectStore<TMountPoint> {
+public:
+    static constexpr const char* kDefaultTable = "/etc/mtab";
+
+    // Reads the table; without `all`, tmpfs mounts and mounts whose file
+    // system reports no blocks are left out. False when the file cannot be
+    // opened.
+    bool read(bool all, const char* table = kDefaultTable);
+    // True when the table has changed since it was read.
+    bool changed() const;
+
+    // The mount point that is the longest prefix of `path` ending at a "/" or
+    // at the end of path; null when none qualifies.
+    const TMountPoint* longestMount(const Westring& path) const;
+
+    // The blanks of mount paths are written as octal escapes ("\040").
+    static Westring decodeField(const char* field);
+
+private:
+    bool wanted(const TMountPoint& mount) const;
+
+    const char* m_table = kDefaultTable;
+    struct timespec m_modified {};
+};

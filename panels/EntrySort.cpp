@@ -1,0 +1,63 @@
+#include "panels/EntrySort.h"
+
+#include "foundation/CaseTable.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+// Folded sort weight of one character: "_" before everything else.
+inline uint32_t weight(wchar_t c) {
+    if (c == L'_') return 1;
+    return uint32_t(CaseTable::upper(c));
+}
+
+int compareKeys(const entry& a, const entry& b, int key) {
+    switch (key) {
+    case kSortExtension: {
+        int r = EntrySort::compareNames(EntrySort::extensionOf(a.name()),
+                                        EntrySort::extensionOf(b.name()));
+        return r ? r : EntrySort::compareNames(a.name(), b.name());
+    }
+    case kSortTime:
+        if (a.date != b.date) return a.date > b.date ? -1 : 1;
+        if (a.time != b.time) return a.time > b.time ? -1 : 1;
+        return EntrySort::compareNames(a.name(), b.name());
+    case kSortSize:
+        if (a.size != b.size) return a.size > b.size ? -1 : 1;
+        return EntrySort::compareNames(a.name(), b.name());
+    default:
+        return EntrySort::compareNames(a.name(), b.name());
+    }
+}
+
+} // namespace
+
+const wchar_t* EntrySort::extensionOf(const wchar_t* name) {
+    const wchar_t* dot = std::wcsrchr(name, L'.');
+    return dot ? dot + 1 : name + std::wcslen(name);
+}
+
+int EntrySort::compareNames(const wchar_t* a, const wchar_t* b) {
+    for (;; ++a, ++b) {
+        uint32_t x = *a ? weight(*a) : 0;
+        uint32_t y = *b ? weight(*b) : 0;
+        if (x != y) return x < y ? -1 : 1;
+        if (!*a) return 0;
+    }
+}
+
+int EntrySort::compare(const entry& a, const entry& b, int order) {
+    if (a.sortClass != b.sortClass) return a.sortClass < b.sortClass ? -1 : 1;
+    int key = order % kSortReversed;
+    int r = compareKeys(a, b, key);
+    if (r == 0) r = std::wcscmp(a.name(), b.name());  // a fixed order for names equal but for case
+    return order >= kSortReversed ? -r : r;
+}
+
+void EntrySort::sort(entry** entries, int count, int order) {
+    if (order % kSortReversed == kSortUnsorted || count < 2) return;
+    std::sort(entries, entries + count,
+              [order](const entry* a, const entry* b) { return compare(*a, *b, order) < 0; });
+}

@@ -1,0 +1,305 @@
+#include "panels/PanelReader.h"
+
+#include "foundation/CaseTable.h"
+#include "panels/DirReadFeedback.h"
+#include "panels/DirScanner.h"
+#include "panels/EntrySort.h"
+#include "panels/EntryStore.h"
+#include "panels/PanelGeometry.h"
+#include "panels/TPanel.h"
+#include "shell/FilterExpression.h"
+#include "shell/Settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <cwchar>
+#include <cwctype>
+#include <vector>
+
+void (*PanelReader::refreshInfo)(TPanel& panel) = nullptr;
+
+namespace {
+
+DirReadFeedback* s_feedback = nullptr;
+
+// Decides which entries of a directory a panel keeps.
+class EntryIntake {
+public:
+    EntryIntake(const TPanel& panel, bool caseConvert)
+        : m_root(panel.isRoot()), m_hidden(settings().Hidden), m_caseConvert(caseConvert),
+          m_now(std::time(nullptr)) {
+        const Westring& text = panel.filter;
+        m_filterAll = text.empty() || text.sameAs(L"*") || m_filter.compile(text) != 0;
+    }
+
+    // True when e stays in the panel; adds what it must to the totals and
+    // the name list on the way.
+    bool keep(TPanel& panel, entry& e, bool& parentMet) {
+        const wchar_t* name = e.name();
+        if (name[0] == L'.' && name[1] == 0) return false;
+        if (e.isParent()) {
+            if (m_root) return false;
+            parentMet = true;
+            e.sortClass = kClassParent;
+            return true;
+        }
+        if (!e.isDirectory()) filesTotal += e.size;
+        if (e.isDirectory()) panel.directoryNames.insert(new Westring(name));
+        if (e.isHidden() && !m_hidden) return false;
+        if (!e.isDirectory() && !passesFilter(e)) return false;
+        classify(e);
+        return true;
+    }
+
+    uint64_t filesTotal = 0;
+
+private:
+    bool passesFilter(const entry& e) const {
+        if (m_filterAll) return true;
+        FilterEntry view;
+        view.name = e.name();
+        view.size = e.size;
+        view.attributes = e.attributes;
+        view.owner = e.owner;
+        view.group = e.group;
+        view.date = e.date;
+        view.time = e.time;
+        return m_filter.matches(view, m_now);
+    }
+
+    void classify(entry& e) const {
+        e.sortClass = e.isDirectory() ? kClassDirectory : e.isHidden() ? kClassHidden : kClassFile;
+        if (!m_caseConvert) return;
+        for (wchar_t* c = e.name(); *c; ++c)
+            *c = e.isDirectory() ? CaseTable::upper(*c) : wchar_t(std::towlower(wint_t(*c)));
+    }
+
+    bool m_root;
+    bool m_hidden;
+    bool m_caseConvert;
+    bool m_filterAll = true;
+    time_t m_now;
+    FilterExpression m_filter;
+};
+
+bool caseFilterApplies(const TPanel& panel) {
+    if (panel.fileSystemType.empty() || settings().CaseFilter.empty()) return false;
+    Westring list = settings().CaseFilter;
+    Westring type = panel.fileSystemType;
+    return list.toUpper().find(type.toUpper()) >= 0;
+}
+
+void applyKnownSize(TPanel& panel, entry& e) {
+    if (!settings().RetainCount || !panel.tree || !e.isDirectory() || e.isParent()) return;
+    Westring full = panel.path;
+    if (!panel.isRoot()) full += L'/';
+    full += e.name();
+    uint64_t size = 0;
+    if (panel.tree->knownSize(full, size)) {
+        e.size = size;
+        e.sizeKnown = 1;
+    }
+}
+
+struct ExactNameLess {
+    bool operator()(const entry* a, const entry* b) const {
+        return std::wcscmp(a->name(), b->name()) < 0;
+    }
+};
+
+} // namespace
+
+namespace {
+
+// Feedback for reads with nobody to show them to (benchmarks, tools): no
+// window, no Break key, errors only stored in the panel.
+class QuietFeedback : public DirReadFeedback {
+public:
+    void start(const volatile int*) override {}
+    void stop() override {}
+    void armBreak() override {}
+    void disarmBreak() override {}
+    bool breakRequested() override { return false; }
+    void showError(const Westring&, int) override {}
+};
+
+} // namespace
+
+DirReadFeedback& PanelReader::defaultFeedback() {
+    static QuietFeedback quiet;
+    return s_feedback ? *s_feedback : quiet;
+}
+
+void PanelReader::setDefaultFeedback(DirReadFeedback* feedback) { s_feedback = feedback; }
+
+Westring PanelReader::parentOf(const Westring& path) {
+    int slash = path.findLast(L'/');
+    if (slash <= 0) return Westring(L"/");
+    return path.left(slash);
+}
+
+void PanelReader::lookupMount(const Westring& path, Westring& type, Westring& mountPath) {
+    static CMountPointList mounts;
+    static bool loaded = false;
+    if (!loaded || mounts.changed()) loaded = mounts.read(true);
+    const TMountPoint* mount = loaded ? mounts.longestMount(path) : nullptr;
+    type = mount ? mount->type.left(20) : Westring();
+    mountPath = mount ? mount->mountPoint : Westring();
+}
+
+void PanelReader::read(TPanel& panel) { read(panel, defaultFeedback()); }
+
+bool PanelReader::prepare(TPanel& panel) {
+    if (!panel.visible || panel.kind == kPanelInfo) {
+        panel.reread = true;
+        return false;
+    }
+    panel.reread = false;
+    panel.redraw = true;
+    if (panel.archive && !panel.archive->validate(panel.path)) panel.archive.reset();
+    panel.taggedCount = 0;
+    panel.taggedSize = 0;
+    panel.readError = 0;
+    if (!panel.archive && panel.path[0] == L'/')
+        lookupMount(panel.path, panel.fileSystemType, panel.mountPath);
+    if (panel.style == Settings::kStyleTree && panel.tree) {
+        panel.tree->readInto(panel);
+        return false;
+    }
+    return true;
+}
+
+void PanelReader::keepTags(TPanel& panel, EntryStore& kept, Westring& cursorName) {
+    if (!panel.path.sameAs(panel.lastReadPath)) {
+        panel.freeEntries();
+        return;
+    }
+    if (entry* e = panel.current()) cursorName = e->name();
+    for (int i = 0; i < panel.count; ++i) {
+        if (panel.entries[i]->tagged)
+            kept.append(panel.entries[i]);
+        else
+            delete panel.entries[i];
+    }
+    panel.releaseEntries();
+}
+
+void PanelReader::read(TPanel& panel, DirReadFeedback& feedback) {
+    for (;;) {
+        if (!prepare(panel)) return;
+        EntryStore kept;
+        Westring cursorName;
+        keepTags(panel, kept, cursorName);
+        panel.count = 0;
+        panel.directoryNames.clear();
+        panel.linkTargets.clear();
+        uint64_t filesTotal = 0;
+        if (!scan(panel, feedback, filesTotal)) {
+            if (panel.reread) continue;  // moved to the parent: read that instead
+            return;
+        }
+        addParentEntry(panel);
+        EntrySort::sort(panel.entries, panel.count, panel.sortOrder);
+        restoreTags(panel, kept);
+        finish(panel, filesTotal, cursorName);
+        return;
+    }
+}
+
+bool PanelReader::scan(TPanel& panel, DirReadFeedback& feedback, uint64_t& filesTotal) {
+    feedback.start(&panel.count);
+    DirScanner scanner;
+    entry* e = nullptr;
+    int code = panel.archive ? panel.archive->open(panel.path, e)
+                             : scanner.open(panel.path, L"*", kScanAllocate | kScanDotNames, e);
+    if (code != 0 && code != kScanEnd && code != ENOENT) {
+        feedback.stop();
+        return handleError(panel, feedback, code);
+    }
+    panel.lastReadPath = panel.path;
+    EntryIntake intake(panel, caseFilterApplies(panel));
+    bool parentMet = false;
+    feedback.armBreak();
+    while (code == 0 && e) {
+        if (intake.keep(panel, *e, parentMet)) {
+            applyKnownSize(panel, *e);
+            panel.append(e);
+        } else {
+            delete e;
+        }
+        if (feedback.breakRequested()) break;
+        code = panel.archive ? panel.archive->next(e) : scanner.next(e);
+    }
+    feedback.disarmBreak();
+    feedback.stop();
+    if (panel.archive) panel.archive->close();
+    filesTotal = intake.filesTotal;
+    return true;
+}
+
+bool PanelReader::handleError(TPanel& panel, DirReadFeedback& feedback, int code) {
+    panel.lastReadPath.clear();
+    if ((code == ENOTDIR || code == ENAMETOOLONG || code == EACCES) && !panel.isRoot()) {
+        feedback.showError(panel.path, code);
+        panel.previousPath = panel.path;
+        panel.path = parentOf(panel.path);
+        panel.reread = true;
+        return false;
+    }
+    if (code != kScanNoDisk) feedback.showError(panel.path, code);
+    panel.readError = code;
+    panel.top = panel.cursorRow = 0;
+    return false;
+}
+
+void PanelReader::addParentEntry(TPanel& panel) {
+    if (panel.isRoot()) return;
+    for (int i = 0; i < panel.count; ++i)
+        if (panel.entries[i]->sortClass == kClassParent) return;
+    entry* parent = entry::create(L"..", 2);
+    parent->attributes = kEntryDirectory;
+    parent->sortClass = kClassParent;
+    parent->date = 0xFFFF;
+    panel.append(parent);
+    std::rotate(panel.entries, panel.entries + panel.count - 1, panel.entries + panel.count);
+}
+
+void PanelReader::restoreTags(TPanel& panel, EntryStore& kept) {
+    if (kept.count() == 0) return;
+    std::vector<entry*> byName(panel.entries, panel.entries + panel.count);
+    std::sort(byName.begin(), byName.end(), ExactNameLess());
+    for (int i = 0; i < kept.count(); ++i) {
+        entry* old = kept.peek(i);
+        auto found = std::lower_bound(byName.begin(), byName.end(), old, ExactNameLess());
+        if (found == byName.end() || std::wcscmp((*found)->name(), old->name()) != 0) continue;
+        (*found)->tagged = old->tagged;
+        (*found)->previousTag = old->previousTag;
+    }
+    panel.recountTags();
+}
+
+void PanelReader::finish(TPanel& panel, uint64_t filesTotal, const Westring& cursorName) {
+    if (panel.other && panel.other->visible && panel.other->style == Settings::kStyleTree &&
+        panel.other->tree && panel.other->path.sameAs(panel.path))
+        panel.other->tree->refresh(*panel.other, panel.path);
+    if (panel.tree) panel.tree->storeTotal(panel.path, filesTotal);
+    if (panel.other && panel.other->visible && panel.other->kind == kPanelInfo && refreshInfo)
+        refreshInfo(*panel.other);
+    int page = PanelGeometry::pageSize(panel.style);
+    int index = cursorName.empty() ? -1 : panel.indexOf(cursorName.c_str());
+    if (index < 0) {
+        if (!cursorName.empty()) {
+            // Clamp to the new count and stay near the old place.
+            panel.placeCursor(panel.top + panel.cursorRow, page);
+            return;
+        }
+        panel.top = panel.cursorRow = 0;
+        return;
+    }
+    if (panel.top >= panel.count) panel.top = 0;
+    if (index >= panel.top && index < panel.top + page)
+        panel.cursorRow = index - panel.top;
+    else
+        panel.placeCursor(index, page);
+}

@@ -1,0 +1,264 @@
+#include "foundation/FileNameCodec.h"
+#include "foundation/TextFileReader.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TextFixture : ::testing::Test {
+    test::TempDir dir;
+    TextFileReader reader;
+
+    int openWith(const std::string& bytes, EncodingMode mode = EncodingUndetermined) {
+        return reader.open(FileNameCodec::toWide(dir.write("t", bytes).c_str()), 0, mode);
+    }
+    std::vector<std::wstring> lines() {
+        std::vector<std::wstring> result;
+        int length;
+        while (const wchar_t* line = reader.readLine(length)) {
+            EXPECT_EQ(static_cast<int>(std::wstring(line).size()), length);
+            result.emplace_back(line, length);
+        }
+        return result;
+    }
+};
+
+using TextFileDetection = TextFixture;
+using TextFileReading = TextFixture;
+using TextFileWriting = TextFixture;
+
+std::string bytes(std::initializer_list<int> list) {
+    std::string s;
+    for (int b : list)
+        s += static_cast<char>(b);
+    return s;
+}
+
+std::string utf16le(const std::string& ascii) {
+    std::string s;
+    for (char c : ascii)
+        s += std::string(1, c) + '\0';
+    return s;
+}
+
+} // namespace
+
+TEST_F(TextFileDetection, ByteOrderMarksAndContentScans) {
+    struct Case {
+        const char* name;
+        std::string data;
+        EncodingMode given;
+        EncodingMode want;
+        int dataStart;
+    } cases[] = {
+        // FF FE 00 00 is UTF-32LE, even if meant as UTF-16LE with a U+0000.
+        {"utf32le mark", bytes({0xFF, 0xFE, 0, 0, 'a', 0, 0, 0}), EncodingUndetermined,
+         EncodingUtf32LE, 4},
+        {"utf32be mark", bytes({0, 0, 0xFE, 0xFF, 0, 0, 0, 'a'}), EncodingUndetermined,
+         EncodingUtf32BE, 4},
+        {"utf16le mark", bytes({0xFF, 0xFE, 'a', 0}), EncodingUndetermined, EncodingUtf16LE, 2},
+        {"utf16be mark", bytes({0xFE, 0xFF, 0, 'a'}), EncodingUndetermined, EncodingUtf16BE, 2},
+        {"utf8 mark", "\xEF\xBB\xBF" "a", EncodingUndetermined, EncodingUtf8, 3},
+        {"mark beats the caller", "\xEF\xBB\xBF" "a", EncodingCodePage, EncodingUtf8, 3},
+        {"pure ascii", "plain text\n", EncodingUndetermined, EncodingUtf8, 0},
+        {"empty", "", EncodingUndetermined, EncodingUtf8, 0},
+        {"utf8 sequence", "caf\xC3\xA9\n", EncodingUndetermined, EncodingUtf8, 0},
+        {"latin-1 byte", "\xE9 ", EncodingUndetermined, EncodingCodePage, 0},
+        {"truncated sequence", "ab\xE2\x82", EncodingUndetermined, EncodingCodePage, 0},
+        {"caller's choice stays", "\xE9 ", EncodingUtf16BE, EncodingUtf16BE, 0},
+        {"utf16le spaces and line feeds", utf16le("a b\nc d\n"), EncodingUndetermined,
+         EncodingUtf16LE, 0},
+        {"utf16le without line feed", utf16le("a b c"), EncodingUndetermined, EncodingCodePage, 0},
+        {"utf16be", '\0' + utf16le("a b\nc").substr(0, 9), EncodingUndetermined, EncodingUtf16BE,
+         0},
+        {"utf32le", bytes({'a', 0, 0, 0, ' ', 0, 0, 0, 'b', 0, 0, 0}), EncodingUndetermined,
+         EncodingUtf32LE, 0},
+        {"utf32be", bytes({0, 0, 0, 'a', 0, 0, 0, '\n'}), EncodingUndetermined, EncodingUtf32BE,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(openWith(c.data, c.given), 0);
+        EXPECT_EQ(reader.encoding(), c.want);
+        EXPECT_EQ(reader.hasByteOrderMark(), c.dataStart > 0);
+        EXPECT_EQ(reader.dataStart(), c.dataStart);
+        EXPECT_EQ(reader.readPosition(), c.dataStart);
+    }
+}
+
+TEST_F(TextFileDetection, OnlyTheFirst32KiBCount) {
+    std::string data(TextFileReader::DetectionLimit, 'a');
+    data += "\xE9 latin-1 after the scanned part";
+    ASSERT_EQ(openWith(data), 0);
+    EXPECT_EQ(reader.encoding(), EncodingUtf8);
+    // A sequence cut by the limit is no evidence against UTF-8.
+    std::string cut(TextFileReader::DetectionLimit - 1, 'a');
+    cut += "\xC3\xA9 \xC3\xA9";
+    ASSERT_EQ(openWith(cut), 0);
+    EXPECT_EQ(reader.encoding(), EncodingUtf8);
+}
+
+TEST_F(TextFileReading, LineEndsAndStyle) {
+    struct Case {
+        const char* name;
+        std::string data;
+        std::vector<std::wstring> lines;
+        TextFileReader::LineEndStyle style;
+        bool lastTerminated;
+    } cases[] = {
+        {"crlf", "a\r\nb\n", {L"a", L"b"}, TextFileReader::LineEndCrLf, true},
+        {"lf, unterminated", "a\nb", {L"a", L"b"}, TextFileReader::LineEndLf, false},
+        {"lf cr pairs", "a\n\rb\n\nc\r\rd", {L"a", L"b", L"", L"c", L"", L"d"},
+         TextFileReader::LineEndLf, false},
+        {"lone cr", "a\rb\r", {L"a", L"b"}, TextFileReader::LineEndCrLf, true},
+        {"nothing", "", {}, TextFileReader::LineEndUndecided, false},
+        {"nul ends a line", std::string("x\0y", 3), {L"x", L"y"}, TextFileReader::LineEndUndecided,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(openWith(c.data), 0);
+        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(reader.lineEndStyle(), c.style);
+        EXPECT_EQ(reader.lastLineTerminated(), c.lastTerminated);
+    }
+}
+
+TEST_F(TextFileReading, NulReadsAsSpaceWhenTheFlagIsClear) {
+    ASSERT_EQ(openWith(std::string("x\0y\n", 4), EncodingUtf8), 0);
+    reader.setNulFlag(false);
+    EXPECT_EQ(lines(), (std::vector<std::wstring>{L"x y"}));
+}
+
+TEST_F(TextFileReading, Utf8DecodingAndInvalidBytes) {
+    ASSERT_EQ(openWith("h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80|\xBF|\xC3" "A|\xFF", EncodingUtf8), 0);
+    std::wstring got;
+    for (int c; (c = reader.getChar()) >= 0;)
+        got += static_cast<wchar_t>(c);
+    EXPECT_EQ(got, std::wstring(L"h\u00E9\u20AC\U0001F600|?|CA|\x7F"));
+    EXPECT_EQ(reader.invalidCount(), 3);
+
+    ASSERT_EQ(openWith("a\xE2\x82", EncodingUtf8), 0);
+    EXPECT_EQ(reader.invalidCount(), 0);
+    EXPECT_EQ(reader.getChar(), 'a');
+    EXPECT_EQ(reader.getChar(), -1);
+    EXPECT_EQ(reader.getChar(), -1);
+}
+
+// Lines longer than the first line buffer, and multi-byte characters that
+// straddle the cache's block boundaries, read exactly as they were written.
+TEST_F(TextFileReading, LongLinesAndCharactersAcrossBlocks) {
+    std::string data;
+    std::vector<std::wstring> want;
+    std::wstring longLine(100000, L'x');
+    longLine += L"\u00E9";
+    data += std::string(100000, 'x') + "\xC3\xA9\n";
+    want.push_back(longLine);
+    for (int i = 0; i < 3000; ++i) {
+        std::string line(static_cast<size_t>(i % 37), 'a' + i % 26);
+        std::wstring wline(line.begin(), line.end());
+        line += "\xE2\x82\xAC";
+        wline += L'\u20AC';
+        data += line + "\r\n";
+        want.push_back(wline);
+    }
+    ASSERT_EQ(openWith(data), 0);
+    EXPECT_EQ(reader.encoding(), EncodingUtf8);
+    EXPECT_EQ(lines(), want);
+    EXPECT_EQ(reader.invalidCount(), 0);
+}
+
+TEST_F(TextFileReading, PreviousCharSteps) {
+    ASSERT_EQ(openWith("\xEF\xBB\xBF" "a\xC3\xA9\xE2\x82\xAC" "b\xBF"), 0);
+    int length;
+    ASSERT_NE(reader.readLine(length), nullptr);
+    std::wstring backwards;
+    for (int c; (c = reader.getPreviousChar()) >= 0;)
+        backwards += static_cast<wchar_t>(c);
+    EXPECT_EQ(backwards, std::wstring(L"?b\u20AC\u00E9a"));
+    EXPECT_EQ(reader.readPosition(), 3);
+
+    ASSERT_EQ(openWith(bytes({0xFE, 0xFF, 0, 'x', 0x20, 0xAC})), 0);
+    EXPECT_EQ(reader.getChar(), 'x');
+    EXPECT_EQ(reader.getChar(), 0x20AC);
+    EXPECT_EQ(reader.getPreviousChar(), 0x20AC);
+    EXPECT_EQ(reader.getPreviousChar(), 'x');
+    EXPECT_EQ(reader.getPreviousChar(), -1);
+}
+
+TEST_F(TextFileReading, CodePageBytesGoThroughTheTable) {
+    ASSERT_EQ(openWith(std::string("caf\xE9\0!", 6), EncodingCodePage), 0);
+    reader.setCodePage(1252);
+    std::wstring got;
+    for (int c; (c = reader.getChar()) >= 0;)
+        got += static_cast<wchar_t>(c);
+    EXPECT_EQ(got, std::wstring(L"caf\u00E9.!"));
+}
+
+TEST_F(TextFileReading, EncodingNames) {
+    struct Case {
+        EncodingMode mode;
+        const wchar_t* name;
+    } cases[] = {{EncodingUtf32LE, L"UTF-32"}, {EncodingUtf32BE, L"UTF-32"},
+                 {EncodingUtf16LE, L"UTF-16"}, {EncodingUtf16BE, L"UTF-16"},
+                 {EncodingUtf8, L"UTF-8"},     {EncodingCodePage, L"CP1251"},
+                 {EncodingUndetermined, L""}};
+    for (const Case& c : cases)
+        EXPECT_TRUE(TextFileReader::encodingName(c.mode, 1251).sameAs(c.name)) << c.mode;
+}
+
+TEST_F(TextFileWriting, EachEncodingRoundTripsWithItsMark) {
+    struct Case {
+        EncodingMode mode;
+        std::string firstBytes;
+    } cases[] = {
+        {EncodingUtf32LE, bytes({0xFF, 0xFE, 0, 0, 'a', 0, 0, 0})},
+        {EncodingUtf32BE, bytes({0, 0, 0xFE, 0xFF, 0, 0, 0, 'a'})},
+        {EncodingUtf16LE, bytes({0xFF, 0xFE, 'a', 0})},
+        {EncodingUtf16BE, bytes({0xFE, 0xFF, 0, 'a'})},
+        {EncodingUtf8, "\xEF\xBB\xBF" "a\xC3\xA9"},
+    };
+    const std::wstring text = L"a\u00E9\u20AC";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::string path = dir.write("w", "old contents that are longer than the new ones");
+        Westring name = FileNameCodec::toWide(path.c_str());
+        ASSERT_EQ(reader.open(name, StdFile::OpenWrite | StdFile::OpenRead | StdFile::OpenAppend,
+                              c.mode),
+                  0);
+        reader.setByteOrderMark(true);
+        reader.setLineEndStyle(TextFileReader::LineEndLf);
+        ASSERT_EQ(reader.writeByteOrderMark(), 0);
+        ASSERT_EQ(reader.writeLine(Westring(text.c_str()), true), 0);
+        ASSERT_EQ(reader.writeLine(Westring(L"z"), false), 0);
+        ASSERT_EQ(reader.finishWriting(), 0);
+        ASSERT_EQ(reader.close(), 0);
+        EXPECT_EQ(test::readFile(path).substr(0, c.firstBytes.size()), c.firstBytes);
+
+        ASSERT_EQ(reader.open(name), 0);
+        EXPECT_EQ(reader.encoding(), c.mode);
+        EXPECT_EQ(lines(), (std::vector<std::wstring>{text, L"z"}));
+        EXPECT_EQ(reader.lineEndStyle(), TextFileReader::LineEndLf);
+    }
+}
+
+TEST_F(TextFileWriting, CodePageAndCrLf) {
+    std::string path = dir / "cp";
+    Westring name = FileNameCodec::toWide(path.c_str());
+    ASSERT_EQ(reader.open(name, StdFile::OpenWrite | StdFile::OpenCreate, EncodingCodePage), 0);
+    reader.setCodePage(1252);
+    EXPECT_EQ(reader.lineEndStyle(), TextFileReader::LineEndUndecided);
+    ASSERT_EQ(reader.writeLine(Westring(L"caf\u00E9"), true), 0);
+    ASSERT_EQ(reader.finishWriting(), 0);
+    reader.close();
+    EXPECT_EQ(test::readFile(path), "caf\xE9\r\n");
+
+    // An unknown code page is an error, not an empty line.
+    ASSERT_EQ(reader.open(name, StdFile::OpenWrite, EncodingCodePage), 0);
+    reader.setCodePage(99999);
+    EXPECT_NE(reader.writeLine(Westring(L"x"), false), 0);
+}
