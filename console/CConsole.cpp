@@ -327,24 +327,21 @@ void CConsole::setCodePage(uint32_t codePage) {
     if (codePage != 0) m_codePage = codePage;
 }
 
-namespace {
-
-Westring fromCodePage(uint32_t codePage, const char* text) {
+Westring CConsole::fromCodePage(const char* text) const {
     Westring wide;
     // An unknown code page converts nothing: show the bytes as Latin-1.
-    if (text && !CodePage::toWide(static_cast<int>(codePage), Estring(text), wide) && wide.empty())
+    if (text && !CodePage::toWide(static_cast<int>(m_codePage), Estring(text), wide) &&
+        wide.empty())
         wide = Westring::fromLatin1(text);
     return wide;
 }
-
-} // namespace
 
 void CConsole::setTitle(const Westring& title) {
     if (m_window) m_window->setTitle(title);
 }
 
 void CConsole::setTitle(const char* title) {
-    setTitle(fromCodePage(m_codePage, title));
+    setTitle(fromCodePage(title));
 }
 
 void CConsole::setIcons(const std::vector<Estring>& files) {
@@ -360,7 +357,7 @@ void CConsole::copyToClipboard(const Westring& text) {
 }
 
 void CConsole::copyToClipboard(const char* text) {
-    copyToClipboard(fromCodePage(m_codePage, text));
+    copyToClipboard(fromCodePage(text));
 }
 
 Westring CConsole::pasteFromClipboard() {

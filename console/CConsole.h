@@ -187,6 +187,9 @@ public:
     // ignored.
     uint32_t codePage() const { return m_codePage; }
     void setCodePage(uint32_t codePage);
+    // 8-bit text in the console code page as wide text (bytes as Latin-1
+    // if the code page is unknown to the system).
+    Westring fromCodePage(const char* text) const;
     uint8_t userScreenAttribute() const { return m_userScreenAttribute; }
     void setUserScreenAttribute(uint8_t attribute) { m_userScreenAttribute = attribute; }
     const Palette& palette() const { return m_palette; }

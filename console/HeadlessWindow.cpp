@@ -1,6 +1,7 @@
 #include "console/HeadlessWindow.h"
 
 #include "console/CConsole.h"
+#include "foundation/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -70,6 +70,9 @@ public:
     void setStarvationKeys(std::vector<uint32_t> keys);
     int starvationCount() const;
 
+    // The grid as UTF-8 lines without trailing spaces, for failure messages.
+    std::string screenDump() const;
+
 private:
     uint32_t starved();
     void installGuard();

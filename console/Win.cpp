@@ -1,7 +1,6 @@
 #include "console/Win.h"
 
 #include "console/CConsole.h"
-#include "foundation/CodePage.h"
 #include "foundation/Westring.h"
 
 #include <algorithm>
@@ -15,14 +14,6 @@ bool g_shadows = true;
 // The double frame.
 constexpr wchar_t kTopLeft = 0x2554, kTopRight = 0x2557, kBottomLeft = 0x255A,
                   kBottomRight = 0x255D, kHorizontal = 0x2550, kVertical = 0x2551;
-
-Westring fromCodePage(const CConsole& console, const char* text) {
-    Westring wide;
-    if (text && !CodePage::toWide(static_cast<int>(console.codePage()), Estring(text), wide) &&
-        wide.empty())
-        wide = Westring::fromLatin1(text);
-    return wide;
-}
 
 // Shadow colour: black background; bright foregrounds lose their bright bit,
 // dark ones become dark grey.
@@ -140,7 +131,7 @@ void Win::writeText(int x, int y, const Westring& text, uint8_t attribute) {
 }
 
 void Win::write8(int x, int y, const char* text, uint8_t attribute) {
-    writeText(x, y, fromCodePage(*m_console, text), attribute);
+    writeText(x, y, m_console->fromCodePage(text), attribute);
 }
 
 void Win::writeCentred(int row, const Westring& text, uint8_t attribute) {
@@ -177,9 +168,9 @@ int findChar(const Westring& text, wint_t ch) {
 } // namespace
 
 void Win::writeWithHotKeys(int x, int y, const char* text, const char* hotKeys, uint8_t attribute) {
-    const Westring wide = fromCodePage(*m_console, text);
+    const Westring wide = m_console->fromCodePage(text);
     writeText(x, y, wide, attribute);
-    const Westring keys = fromCodePage(*m_console, hotKeys);
+    const Westring keys = m_console->fromCodePage(hotKeys);
     for (int k = 0; keys[k]; ++k) {
         int at = findChar(wide, std::towupper(static_cast<wint_t>(keys[k])));
         if (at < 0) at = findChar(wide, std::towlower(static_cast<wint_t>(keys[k])));

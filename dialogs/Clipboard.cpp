@@ -46,7 +46,9 @@ void Clipboard::setLines(std::vector<Westring> lines) {
     offerToDesktop();
 }
 
-void Clipboard::clear() { m_lines.clear(); }
+void Clipboard::clear() {
+    m_lines.clear();
+}
 
 const std::vector<Westring>& Clipboard::lines() {
     refreshFromDesktop();
@@ -67,7 +69,9 @@ Westring Clipboard::joined() const {
     return joined;
 }
 
-bool Clipboard::empty() const { return m_lines.empty() || (m_lines.size() == 1 && m_lines[0].empty()); }
+bool Clipboard::empty() const {
+    return m_lines.empty() || (m_lines.size() == 1 && m_lines[0].empty());
+}
 
 void Clipboard::offerToDesktop() {
     if (m_useDesktop && CConsole::current()) CConsole::current()->copyToClipboard(joined());

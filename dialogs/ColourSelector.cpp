@@ -19,7 +19,8 @@ ColourSelector::ColourSelector(Dialog* dialog, int x, int y, int width, int heig
 
 void ColourSelector::drawItem(int row, int item, uint8_t) {
     const bool present = item < itemCount();
-    draw8(row, present ? this->item(item) : "", present ? m_attributes[item] : dialog()->attribute());
+    draw8(row, present ? this->item(item) : "",
+          present ? m_attributes[item] : dialog()->attribute());
     const bool marked = present && row == this->row();
     const uint8_t frame = dialog()->attribute();
     dialog()->writeText(x() - 1, y() + row, marked ? L">" : L" ", frame);
@@ -31,11 +32,20 @@ bool ColourSelector::handleKey(uint32_t code) {
     if (s >= 0 && s < itemCount()) {
         uint8_t& a = m_attributes[s];
         switch (code) {
-        case 'f': a = stepNibble(a, 0, 1); return true;
-        case 'F': a = stepNibble(a, 0, -1); return true;
-        case 'b': a = stepNibble(a, 4, 1); return true;
-        case 'B': a = stepNibble(a, 4, -1); return true;
-        default: break;
+        case 'f':
+            a = stepNibble(a, 0, 1);
+            return true;
+        case 'F':
+            a = stepNibble(a, 0, -1);
+            return true;
+        case 'b':
+            a = stepNibble(a, 4, 1);
+            return true;
+        case 'B':
+            a = stepNibble(a, 4, -1);
+            return true;
+        default:
+            break;
         }
     }
     return ListBoxString::handleKey(code);

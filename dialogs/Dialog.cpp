@@ -29,12 +29,15 @@ Dialog::Dialog(int left, int top, int widthOrRight, int heightOrBottom, uint8_t 
 Dialog::~Dialog() {
     // Elements go first and in creation order: a string field commits its
     // value from its destructor and still needs the dialog's result.
-    for (auto& element : m_elements) element.reset();
+    for (auto& element : m_elements)
+        element.reset();
     m_elements.clear();
     hideCursor();
 }
 
-bool Dialog::canChangeFocus(int, int&) { return true; }
+bool Dialog::canChangeFocus(int, int&) {
+    return true;
+}
 
 // ---- Building ------------------------------------------------------------
 
@@ -150,8 +153,7 @@ int Dialog::addListBoxEstring(int x, int y, int group, int width, int height,
 }
 
 int Dialog::addListBoxWestring(int x, int y, int group, int width, int height,
-                               const TObjectStore<Westring>* store, int* selected,
-                               int closeCode) {
+                               const TObjectStore<Westring>* store, int* selected, int closeCode) {
     return addElement(new ListBoxWestring(this, x, y, width, height, store, selected, closeCode),
                       group);
 }
@@ -181,7 +183,8 @@ void Dialog::takeHotKeyFromLabel(int index, Estring& label) {
 void Dialog::setHotKeys(const char* characters, int n) {
     if (static_cast<int>(m_hotKeys.size()) < n) m_hotKeys.resize(n, 0);
     for (int i = 0; i < n; ++i)
-        m_hotKeys[i] = static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(characters[i])));
+        m_hotKeys[i] =
+            static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(characters[i])));
 }
 
 uint32_t Dialog::hotKey(int index) const {
@@ -202,12 +205,14 @@ void Dialog::draw(int index) {
         return;
     }
     CConsole::current()->beginUpdate();
-    for (auto& e : m_elements) e->draw();
+    for (auto& e : m_elements)
+        e->draw();
     CConsole::current()->endUpdate();
 }
 
 void Dialog::commitAll() {
-    for (auto& e : m_elements) e->commit();
+    for (auto& e : m_elements)
+        e->commit();
 }
 
 bool Dialog::sendEvent(int index, const DialogEvent& event) {
@@ -280,7 +285,9 @@ void Dialog::showCursor(int x, int y) {
     CConsole::current()->setCursorSize(15);
 }
 
-void Dialog::hideCursor() { CConsole::current()->setCursorSize(0); }
+void Dialog::hideCursor() {
+    CConsole::current()->setCursorSize(0);
+}
 
 bool Dialog::containsPoint(int column, int row) const {
     const int c = column + originX();
@@ -318,15 +325,29 @@ void Dialog::handleKey(uint32_t code) {
     event.code = code;
     if (element(m_focus)->handleEvent(event)) return;
     switch (code) {
-    case kbTab: moveBetweenGroups(1); break;
-    case kbShiftTab: moveBetweenGroups(-1); break;
+    case kbTab:
+        moveBetweenGroups(1);
+        break;
+    case kbShiftTab:
+        moveBetweenGroups(-1);
+        break;
     case kbUp:
-    case kbLeft: moveWithinGroup(-1); break;
+    case kbLeft:
+        moveWithinGroup(-1);
+        break;
     case kbDown:
-    case kbRight: moveWithinGroup(1); break;
-    case kbEnter: m_result = defaultResult(); break;
-    case kbEsc: m_result = 27; break;
-    default: activateByCode(code); break;
+    case kbRight:
+        moveWithinGroup(1);
+        break;
+    case kbEnter:
+        m_result = defaultResult();
+        break;
+    case kbEsc:
+        m_result = 27;
+        break;
+    default:
+        activateByCode(code);
+        break;
     }
 }
 

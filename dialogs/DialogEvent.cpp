@@ -9,8 +9,9 @@ namespace {
 // Dialog kinds for the mouse record's kinds 0-7; 0 marks the right drag,
 // which dialogs do not use.
 constexpr int kPointerKinds[8] = {
-    DialogEvent::kLeftPress,   DialogEvent::kRightPress,   DialogEvent::kLeftDrag,
-    0,                         DialogEvent::kDoubleClick,  DialogEvent::kLeftRelease,
+    DialogEvent::kLeftPress,    DialogEvent::kRightPress,
+    DialogEvent::kLeftDrag,     0,
+    DialogEvent::kDoubleClick,  DialogEvent::kLeftRelease,
     DialogEvent::kRightRelease, DialogEvent::kWheel,
 };
 
@@ -23,8 +24,8 @@ DialogEvent DialogEvent::read(int timeout) {
     for (;;) {
         int wait = timeout;
         if (timeout >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
         }
         MouseEvent mouse;

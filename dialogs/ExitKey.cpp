@@ -7,4 +7,6 @@ ExitKey::ExitKey(Dialog* dialog, uint32_t code) : DialogElement(dialog, 0, 0), m
     setKey(code);
 }
 
-void ExitKey::activate(uint32_t) { dialog()->setResult(static_cast<int>(m_code)); }
+void ExitKey::activate(uint32_t) {
+    dialog()->setResult(static_cast<int>(m_code));
+}

@@ -4,6 +4,10 @@ namespace {
 FieldHistory* g_current = nullptr;
 }
 
-FieldHistory* FieldHistory::current() { return g_current; }
+FieldHistory* FieldHistory::current() {
+    return g_current;
+}
 
-void FieldHistory::setCurrent(FieldHistory* history) { g_current = history; }
+void FieldHistory::setCurrent(FieldHistory* history) {
+    g_current = history;
+}

@@ -10,7 +10,9 @@ FileReadProgress::FileReadProgress(const Westring& fileName, const std::atomic<u
     start();
 }
 
-FileReadProgress::~FileReadProgress() { stop(); }
+FileReadProgress::~FileReadProgress() {
+    stop();
+}
 
 void FileReadProgress::update() {
     if (!m_dialog) {

@@ -10,16 +10,21 @@ namespace {
 int g_scrollDelay = 0;
 }
 
-void ListBoxBase::setScrollDelay(int milliseconds) { g_scrollDelay = std::max(0, milliseconds); }
+void ListBoxBase::setScrollDelay(int milliseconds) {
+    g_scrollDelay = std::max(0, milliseconds);
+}
 
-int ListBoxBase::scrollDelay() { return g_scrollDelay; }
+int ListBoxBase::scrollDelay() {
+    return g_scrollDelay;
+}
 
 ListBoxBase::ListBoxBase(Dialog* dialog, int x, int y, int width, int height, int itemCount,
                          int* selected, int closeCode)
     : DialogElement(dialog, x, y), m_width(std::max(1, width)), m_height(std::max(1, height)),
       m_itemCount(std::max(0, itemCount)), m_selected(selected ? selected : &m_ownSelected),
       m_closeCode(closeCode) {
-    if (*m_selected >= m_itemCount) *m_selected = m_itemCount - 1;
+    // An empty list keeps the caller's -1 or 0.
+    if (m_itemCount > 0 && *m_selected >= m_itemCount) *m_selected = m_itemCount - 1;
     if (*m_selected >= m_height) {
         m_top = *m_selected - m_height + 1;
         m_row = m_height - 1;
@@ -58,7 +63,8 @@ void ListBoxBase::drawRow(int row) {
 
 void ListBoxBase::drawText(int row, const Westring& text, uint8_t attribute) {
     Westring line = text.left(m_width);
-    while (line.length() < m_width) line += L' ';
+    while (line.length() < m_width)
+        line += L' ';
     dialog()->writeText(x(), y() + row, line, attribute);
 }
 
@@ -76,7 +82,8 @@ void ListBoxBase::draw() {
         if (m_lastRow != m_row && m_lastRow >= 0 && m_lastRow < m_height) drawRow(m_lastRow);
         drawRow(m_row);
     } else {
-        for (int r = 0; r < m_height; ++r) drawRow(r);
+        for (int r = 0; r < m_height; ++r)
+            drawRow(r);
     }
     CConsole::current()->endUpdate();
     m_lastTop = m_top;
@@ -118,17 +125,33 @@ void ListBoxBase::end() {
     m_row = *m_selected - m_top;
 }
 
-void ListBoxBase::endDialog(int result) { dialog()->setResult(result); }
+void ListBoxBase::endDialog(int result) {
+    dialog()->setResult(result);
+}
 
 bool ListBoxBase::handleKey(uint32_t code) {
     switch (code) {
-    case kbUp: setSelection(*m_selected - 1); break;
-    case kbDown: setSelection(*m_selected + 1); break;
-    case kbPgUp: pageUp(); break;
-    case kbPgDn: pageDown(); break;
-    case kbHome: setSelection(0); break;
-    case kbEnd: end(); break;
-    case kbEnter: endDialog(m_closeCode > 0 ? m_closeCode : dialog()->defaultResult()); break;
+    case kbUp:
+        setSelection(*m_selected - 1);
+        break;
+    case kbDown:
+        setSelection(*m_selected + 1);
+        break;
+    case kbPgUp:
+        pageUp();
+        break;
+    case kbPgDn:
+        pageDown();
+        break;
+    case kbHome:
+        setSelection(0);
+        break;
+    case kbEnd:
+        end();
+        break;
+    case kbEnter:
+        endDialog(m_closeCode > 0 ? m_closeCode : dialog()->defaultResult());
+        break;
     default:
         if (m_closeCode != -1) return false;
         endDialog(static_cast<int>(code));
@@ -150,7 +173,9 @@ void ListBoxBase::setItemCount(int count) {
 bool ListBoxBase::handleEvent(const DialogEvent& event) {
     bool consumed = false;
     switch (event.kind) {
-    case DialogEvent::kKey: consumed = handleKey(event.code); break;
+    case DialogEvent::kKey:
+        consumed = handleKey(event.code);
+        break;
     case DialogEvent::kSetCount:
         setItemCount(static_cast<int>(event.code));
         consumed = true;
@@ -162,8 +187,11 @@ bool ListBoxBase::handleEvent(const DialogEvent& event) {
     case DialogEvent::kLeftPress:
     case DialogEvent::kDoubleClick:
     case DialogEvent::kLeftRelease:
-    case DialogEvent::kLeftDrag: consumed = handlePointer(event); break;
-    default: return false;
+    case DialogEvent::kLeftDrag:
+        consumed = handlePointer(event);
+        break;
+    default:
+        return false;
     }
     if (!consumed) return false;
     draw();

@@ -1,7 +1,7 @@
 #include "dialogs/ListBoxEstring.h"
 
 ListBoxEstring::ListBoxEstring(Dialog* dialog, int x, int y, int width, int height,
-                                   const TObjectStore<Estring>* store, int* selected, int closeCode)
+                               const TObjectStore<Estring>* store, int* selected, int closeCode)
     : ListBoxBase(dialog, x, y, width, height, store->count(), selected, closeCode),
       m_store(store) {}
 

@@ -10,7 +10,7 @@
 class ListBoxEstring : public ListBoxBase {
 public:
     ListBoxEstring(Dialog* dialog, int x, int y, int width, int height,
-                     const TObjectStore<Estring>* store, int* selected, int closeCode);
+                   const TObjectStore<Estring>* store, int* selected, int closeCode);
 
     void drawItem(int row, int item, uint8_t attribute) override;
 

@@ -44,7 +44,8 @@ const ButtonSet* buttonSet(int flags) {
 void splitLong(Westring line, int limit, std::vector<Westring>& out) {
     while (line.length() >= limit) {
         int cut = limit - 1;
-        while (cut > 0 && line[cut] != L' ') --cut;
+        while (cut > 0 && line[cut] != L' ')
+            --cut;
         if (cut > 0) {
             out.push_back(line.left(cut));
             line = line.substr(cut + 1);
@@ -81,21 +82,21 @@ std::vector<Westring> messageLines(const Westring& text, int columns, int maxLin
 
 int messageBox(const Westring& text, const Westring& subject, int flags) {
     CConsole* console = CConsole::current();
-    const std::vector<Westring> lines =
-        messageLines(text, console->columns(), console->rows() - 4);
+    const std::vector<Westring> lines = messageLines(text, console->columns(), console->rows() - 4);
     Westring shownSubject = subject;
     shortenPath(shownSubject, console->columns() - 8);
 
     const ButtonSet* set = buttonSet(flags);
     int width = set ? set->minimumWidth : 0;
     width = std::max(width, shownSubject.length());
-    for (const Westring& line : lines) width = std::max(width, line.length());
+    for (const Westring& line : lines)
+        width = std::max(width, line.length());
     width = (width + 1) / 2 * 2 + 4;
     const int n = static_cast<int>(lines.size());
 
-    Dialog box(-1, -3, width, n + 4,
-               (flags & mbMessage) ? colours[ccMessages] : colours[ccErrors]);
-    for (int i = 0; i < n; ++i) box.writeCentred(i, lines[i]);
+    Dialog box(-1, -3, width, n + 4, (flags & mbMessage) ? colours[ccMessages] : colours[ccErrors]);
+    for (int i = 0; i < n; ++i)
+        box.writeCentred(i, lines[i]);
     box.writeCentred(n, shownSubject);
     if (set) {
         static const char kHotKeys[6] = {'o', 0, 's', 'a', 'e', 'd'};

@@ -4,8 +4,7 @@
 
 #include "dialogs/Dialog.h"
 
-ProgressIndicator::ProgressIndicator(Dialog* dialog, int x, int y, int width,
-                                     const float* fraction)
+ProgressIndicator::ProgressIndicator(Dialog* dialog, int x, int y, int width, const float* fraction)
     : DialogElement(dialog, x, y), m_width(width < 0 ? 0 : width), m_fraction(fraction) {
     setFocusable(false);
 }
@@ -20,6 +19,7 @@ int ProgressIndicator::filledCells(int width, float fraction) {
 void ProgressIndicator::draw() {
     const int filled = filledCells(m_width, *m_fraction);
     std::vector<wchar_t> bar(m_width + 1, 0);
-    for (int i = 0; i < m_width; ++i) bar[i] = i < filled ? 0x2588 : 0x2591;
+    for (int i = 0; i < m_width; ++i)
+        bar[i] = i < filled ? 0x2588 : 0x2591;
     dialog()->writeText(x(), y(), bar.data(), dialog()->attribute());
 }

@@ -24,7 +24,9 @@ bool PushButton::handleEvent(const DialogEvent& event) {
     return true;
 }
 
-void PushButton::activate(uint32_t) { dialog()->setResult(static_cast<int>(m_code)); }
+void PushButton::activate(uint32_t) {
+    dialog()->setResult(static_cast<int>(m_code));
+}
 
 void PushButton::draw() {
     const bool focused = hasFocus();

@@ -2,8 +2,7 @@
 
 #include "dialogs/Dialog.h"
 
-RadioButton::RadioButton(Dialog* dialog, int x, int y, int* target, int value,
-                         const Estring& label)
+RadioButton::RadioButton(Dialog* dialog, int x, int y, int* target, int value, const Estring& label)
     : DialogElement(dialog, x, y), m_target(target), m_value(value), m_label(label) {}
 
 bool RadioButton::handleEvent(const DialogEvent& event) {

@@ -16,9 +16,13 @@ namespace {
 constexpr int kLongestText = 32767;
 constexpr wchar_t kHistoryArrow = 0x2193;
 
-bool isWordChar(wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; }
+bool isWordChar(wchar_t c) {
+    return std::iswalnum(static_cast<wint_t>(c)) || c == L'_';
+}
 
-uint8_t swapNibbles(uint8_t a) { return static_cast<uint8_t>((a << 4) | (a >> 4)); }
+uint8_t swapNibbles(uint8_t a) {
+    return static_cast<uint8_t>((a << 4) | (a >> 4));
+}
 
 } // namespace
 
@@ -128,16 +132,20 @@ void StringField::paste() {
 
 int StringField::previousWordStart() const {
     int p = m_cursor;
-    while (p > 0 && !isWordChar(text()[p - 1])) --p;
-    while (p > 0 && isWordChar(text()[p - 1])) --p;
+    while (p > 0 && !isWordChar(text()[p - 1]))
+        --p;
+    while (p > 0 && isWordChar(text()[p - 1]))
+        --p;
     return p;
 }
 
 int StringField::nextWordStart() const {
     const int length = text().length();
     int p = m_cursor;
-    while (p < length && isWordChar(text()[p])) ++p;
-    while (p < length && !isWordChar(text()[p])) ++p;
+    while (p < length && isWordChar(text()[p]))
+        ++p;
+    while (p < length && !isWordChar(text()[p]))
+        ++p;
     return p;
 }
 
@@ -160,20 +168,37 @@ void StringField::typeCharacter(wchar_t c) {
 bool StringField::moveKey(uint32_t code) {
     const bool extend = (code & kbShiftFlag) != 0;
     switch (code & ~kbShiftFlag) {
-    case kbHome: moveCursor(0, extend); return true;
-    case kbEnd: moveCursor(text().length(), extend); return true;
-    case kbLeft: moveCursor(m_cursor - 1, extend); return true;
-    case kbRight: moveCursor(m_cursor + 1, extend); return true;
-    case kbCtrlLeft: moveCursor(previousWordStart(), extend); return true;
-    case kbCtrlRight: moveCursor(nextWordStart(), extend); return true;
-    default: return false;
+    case kbHome:
+        moveCursor(0, extend);
+        return true;
+    case kbEnd:
+        moveCursor(text().length(), extend);
+        return true;
+    case kbLeft:
+        moveCursor(m_cursor - 1, extend);
+        return true;
+    case kbRight:
+        moveCursor(m_cursor + 1, extend);
+        return true;
+    case kbCtrlLeft:
+        moveCursor(previousWordStart(), extend);
+        return true;
+    case kbCtrlRight:
+        moveCursor(nextWordStart(), extend);
+        return true;
+    default:
+        return false;
     }
 }
 
 bool StringField::editKey(uint32_t code) {
     switch (code) {
-    case kbCtrlBackspace: deleteRange(previousWordStart(), m_cursor); break;
-    case kbCtrlDel: deleteRange(m_cursor, nextWordStart()); break;
+    case kbCtrlBackspace:
+        deleteRange(previousWordStart(), m_cursor);
+        break;
+    case kbCtrlDel:
+        deleteRange(m_cursor, nextWordStart());
+        break;
     case kbBackspace:
         if (!deleteSelection() && m_cursor > 0) deleteRange(m_cursor - 1, m_cursor);
         break;
@@ -181,15 +206,21 @@ bool StringField::editKey(uint32_t code) {
         if (!deleteSelection()) deleteRange(m_cursor, m_cursor + 1);
         break;
     case kbCtrl('c'):
-    case kbCtrlIns: copySelection(); return true; // the selection stays
+    case kbCtrlIns:
+        copySelection();
+        return true; // the selection stays
     case kbCtrl('x'):
     case kbShiftDel:
         copySelection();
         deleteSelection();
         break;
     case kbCtrl('v'):
-    case kbShiftIns: paste(); break;
-    case kbCtrl('q'): m_literalNext = true; break;
+    case kbShiftIns:
+        paste();
+        break;
+    case kbCtrl('q'):
+        m_literalNext = true;
+        break;
     case kbAltDown:
         if (!hasHistory()) return false;
         openHistory();
@@ -245,7 +276,8 @@ bool StringField::handlePointer(const DialogEvent& event) {
         if (!hasFocus()) return true;
         moveCursor(position, true);
         break;
-    default: return true;
+    default:
+        return true;
     }
     draw();
     return true;
@@ -264,7 +296,8 @@ void StringField::openHistory() {
     if (!hasHistory()) return;
     TObjectStore<Westring> values;
     const size_t n = history->count(m_history);
-    for (size_t i = 0; i < n; ++i) values.append(new Westring(history->value(m_history, i)));
+    for (size_t i = 0; i < n; ++i)
+        values.append(new Westring(history->value(m_history, i)));
     int selected = values.count() - 1;
 
     CConsole* console = CConsole::current();

@@ -13,7 +13,7 @@ class StringField : public DialogElement {
 public:
     // maxLength < 0 means 32767.
     StringField(Dialog* dialog, int x, int y, Westring* buffer, int width, int maxLength,
-                 int history);
+                int history);
     // Commits unless the dialog ended with 27.
     ~StringField() override;
 

@@ -212,14 +212,6 @@ int BlockCacheFile::byteAtSlow(int64_t offset) {
     return m_blocks[0].data[offset - blockOffset];
 }
 
-const unsigned char* BlockCacheFile::span(int64_t offset, int64_t& length) {
-    length = 0;
-    if (byteAt(offset) < 0)
-        return nullptr;
-    length = m_frontEnd - offset;
-    return m_frontData + (offset - m_frontStart);
-}
-
 int BlockCacheFile::waitForReadAhead(int64_t blockOffset, unsigned timeoutMs) {
     for (;;) {
         m_lock.lock();

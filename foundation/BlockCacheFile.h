@@ -43,7 +43,14 @@ public:
     // The cached bytes from offset to the end of its block (or of the known
     // file), making that block the most recent; null at or beyond the end.
     // Valid until the next call that reads through the cache.
-    const unsigned char* span(int64_t offset, int64_t& length);
+    const unsigned char* span(int64_t offset, int64_t& length) {
+        if (byteAt(offset) < 0) {
+            length = 0;
+            return nullptr;
+        }
+        length = m_frontEnd - offset;
+        return m_frontData + (offset - m_frontStart);
+    }
 
     // Reads directly (not through the blocks) at an offset; a short count is
     // fine, nothing at all is EndOfFile.

@@ -3,7 +3,11 @@
 #include "foundation/CodePage.h"
 #include "foundation/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -26,17 +30,46 @@ const ByteOrderMark kMarks[] = {
     {EncodingUtf8, 3, {0xEF, 0xBB, 0xBF, 0}},
 };
 
-// True when none of the eight bytes is a NUL, CR, LF or above 0x7F.
-inline bool plainWord(uint64_t v) {
-    const uint64_t ones = 0x0101010101010101ULL;
-    const uint64_t highs = 0x8080808080808080ULL;
-    auto hasZero = [&](uint64_t x) { return (x - ones) & ~x & highs; };
-    return ((v & highs) | hasZero(v) | hasZero(v ^ (ones * '\n')) | hasZero(v ^ (ones * '\r'))) ==
-           0;
+// Widens plain bytes (ASCII other than NUL, CR and LF) from p into out, 16
+// at a time, and returns how many leading bytes were plain. It stops at the
+// first other byte, or when fewer than 16 bytes remain; out must have room
+// for n characters.
+size_t widenPlainGroups(const unsigned char* p, size_t n, wchar_t* out) {
+    size_t i = 0;
+#ifdef __SSE2__
+    static_assert(sizeof(wchar_t) == 4, "wide characters are 32 bits");
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    while (i + 16 <= n) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, lineFeed), _mm_cmpeq_epi8(v, carriageReturn)),
+            _mm_or_si128(_mm_cmpeq_epi8(v, zero), v));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+        __m128i low = _mm_unpacklo_epi8(v, zero);
+        __m128i high = _mm_unpackhi_epi8(v, zero);
+        __m128i* to = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
+        // The whole group is widened (out has room for it); only the plain
+        // bytes before the first other one count.
+        if (mask)
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+        i += 16;
+    }
+#else
+    (void)p;
+    (void)n;
+    (void)out;
+#endif
+    return i;
 }
 
-inline bool plainByte(unsigned char b) {
-    return b < 0x80 && b != '\n' && b != '\r' && b != 0;
+int utf8Continuations(unsigned char lead) {
+    return (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
 }
 
 // Code units that do not occur in real UTF-16 text: unassigned blocks,
@@ -58,7 +91,7 @@ bool implausibleUtf16(unsigned unit) {
 // multi-byte sequence and nothing invalid), invalid, or pure ASCII.
 enum class Utf8Verdict { Ascii, Valid, Invalid };
 
-Utf8Verdict scanUtf8(const unsigned char* bytes, size_t n, bool cutByLimit) {
+Utf8Verdict judgeUtf8(const unsigned char* bytes, size_t n, bool cutByLimit) {
     bool multiByte = false;
     for (size_t i = 0; i < n;) {
         unsigned char b = bytes[i];
@@ -68,7 +101,7 @@ Utf8Verdict scanUtf8(const unsigned char* bytes, size_t n, bool cutByLimit) {
             ++i;
             continue;
         }
-        size_t need = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
+        size_t need = static_cast<size_t>(utf8Continuations(b));
         if (need == 0)
             return Utf8Verdict::Invalid;
         if (i + need >= n && cutByLimit)
@@ -191,7 +224,7 @@ void TextFileReader::detectEncoding() {
     size_t n = 0;
     readAt(0, head.data(), head.size(), &n);
     bool cutByLimit = n == head.size() && knownSize() > static_cast<int64_t>(n);
-    Utf8Verdict utf8 = scanUtf8(head.data(), n, cutByLimit);
+    Utf8Verdict utf8 = judgeUtf8(head.data(), n, cutByLimit);
     if (utf8 == Utf8Verdict::Valid) {
         m_encoding = EncodingUtf8;
         return;
@@ -230,7 +263,7 @@ int TextFileReader::getUtf8Char() {
     ++m_readPosition;
     if (lead < 0x80)
         return finishChar(lead);
-    int need = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+    int need = utf8Continuations(static_cast<unsigned char>(lead));
     if (need == 0) {
         ++m_invalidCount;
         return finishChar(lead & 0x7F);
@@ -332,44 +365,21 @@ int TextFileReader::getPreviousChar() {
     return c;
 }
 
-void TextFileReader::growLine() {
-    int capacity = m_lineCapacity ? m_lineCapacity * 2 : InitialLineCapacity;
-    m_line = static_cast<wchar_t*>(realloc(m_line, sizeof(wchar_t) * capacity));
-    m_lineCapacity = capacity;
+void TextFileReader::reserveLine(int64_t capacity) {
+    if (capacity <= m_lineCapacity)
+        return;
+    int64_t grown = m_lineCapacity ? m_lineCapacity : InitialLineCapacity;
+    while (grown < capacity)
+        grown *= 2;
+    m_line = static_cast<wchar_t*>(realloc(m_line, sizeof(wchar_t) * static_cast<size_t>(grown)));
+    m_lineCapacity = static_cast<int>(grown);
 }
 
-void TextFileReader::copyPlainBytes(int& length) {
-    for (;;) {
-        int64_t available;
-        const unsigned char* p = span(m_readPosition, available);
-        int64_t room = m_lineCapacity - 1 - length;
-        if (!p || room <= 0)
-            return;
-        if (available > room)
-            available = room;
-        wchar_t* out = m_line + length;
-        int64_t i = 0;
-        while (i + 8 <= available) {
-            uint64_t word;
-            memcpy(&word, p + i, 8);
-            if (!plainWord(word))
-                break;
-            for (int k = 0; k < 8; ++k)
-                out[i + k] = p[i + k];
-            i += 8;
-        }
-        while (i < available && plainByte(p[i])) {
-            out[i] = p[i];
-            ++i;
-        }
-        length += static_cast<int>(i);
-        m_readPosition += i;
-        if (i < available || i == 0)
-            return;
-    }
-}
-
-void TextFileReader::consumeLineEnd(int first) {
+// Consumes the rest of a line end whose first character was just read:
+// CR LF and LF CR are one line end, while a repeated CR or LF starts the
+// next line. The first line end of the file settles its style.
+void TextFileReader::endLine(int first) {
+    m_lastLineTerminated = true;
     if (first == 0)
         return;
     if (m_lineEndStyle == LineEndUndecided)
@@ -377,42 +387,106 @@ void TextFileReader::consumeLineEnd(int first) {
     int64_t position = m_readPosition;
     int invalid = m_invalidCount;
     int second = getChar();
-    // CR LF and LF CR are one line end; a repeated CR or LF starts a line.
     if ((first == '\r' && second == '\n') || (first == '\n' && second == '\r'))
         return;
     m_readPosition = position;
     m_invalidCount = invalid;
 }
 
+TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
+    for (;;) {
+        int64_t available;
+        const unsigned char* p = span(m_readPosition, available);
+        if (!p)
+            return Scan::NeedsDecoder;
+        reserveLine(length + available + 1);
+        wchar_t* out = m_line;
+        int64_t i = 0;
+        int n = length;
+        int lineEnd = -1;
+        bool needsDecoder = false;
+        while (i < available) {
+            size_t plain = widenPlainGroups(p + i, static_cast<size_t>(available - i), out + n);
+            i += static_cast<int64_t>(plain);
+            n += static_cast<int>(plain);
+            if (i == available)
+                break;
+            // One byte the groups could not take: the block's last few, a
+            // line end, a NUL or the start of a multi-byte character.
+            unsigned b = p[i];
+            if (b == '\n' || b == '\r' || (b == 0 && m_nulFlag)) {
+                lineEnd = static_cast<int>(b);
+                ++i;
+                break;
+            }
+            if (b < 0x80) {
+                out[n++] = static_cast<wchar_t>(b ? b : ' ');
+                ++i;
+                continue;
+            }
+            int need = utf8Continuations(static_cast<unsigned char>(b));
+            bool whole = need > 0 && i + need < available;
+            int c = static_cast<int>(b) & (0x3F >> need);
+            for (int k = 1; whole && k <= need; ++k) {
+                whole = (p[i + k] & 0xC0) == 0x80;
+                c = c << 6 | (p[i + k] & 0x3F);
+            }
+            // Not a whole sequence inside this block, or one that decodes to
+            // NUL: left to getChar().
+            if (!whole || c == 0) {
+                needsDecoder = true;
+                break;
+            }
+            out[n++] = static_cast<wchar_t>(c);
+            i += need + 1;
+        }
+        any |= i > 0;
+        length = n;
+        if (lineEnd >= 0) {
+            m_line[length] = 0;
+            // The partner of a CR or LF is looked at here when it lies in
+            // this block; endLine() handles the rest.
+            if (lineEnd != 0 && i < available && m_lineEndStyle != LineEndUndecided) {
+                unsigned next = p[i];
+                if ((lineEnd == '\r' && next == '\n') || (lineEnd == '\n' && next == '\r'))
+                    ++i;
+                m_readPosition += i;
+                m_lastLineTerminated = true;
+                return Scan::LineEnded;
+            }
+            m_readPosition += i;
+            endLine(lineEnd);
+            return Scan::LineEnded;
+        }
+        m_readPosition += i;
+        if (needsDecoder)
+            return Scan::NeedsDecoder;
+    }
+}
+
 const wchar_t* TextFileReader::readLine(int& length) {
     length = 0;
-    if (!m_line)
-        growLine();
-    bool fast = m_encoding == EncodingUtf8;
+    reserveLine(InitialLineCapacity);
     bool any = false;
     for (;;) {
-        if (fast) {
-            int before = length;
-            copyPlainBytes(length);
-            any |= length > before;
-        }
+        if (m_encoding == EncodingUtf8 && scanUtf8(length, any) == Scan::LineEnded)
+            return m_line;
         int c = getChar();
         if (c < 0)
             break;
         any = true;
         if (isLineEnd(c)) {
-            consumeLineEnd(c);
-            m_lastLineTerminated = true;
             m_line[length] = 0;
+            endLine(c);
             return m_line;
         }
-        if (length + 2 > m_lineCapacity)
-            growLine();
+        reserveLine(length + 2);
         m_line[length++] = static_cast<wchar_t>(c);
     }
-    m_lastLineTerminated = false;
+    // At the end with nothing read, the flag still describes the last line.
     if (!any)
         return nullptr;
+    m_lastLineTerminated = false;
     m_line[length] = 0;
     return m_line;
 }

@@ -90,12 +90,15 @@ private:
     int getUtf8Char();
     int getWideChar(int bytes);
     int finishChar(int c) const { return (c == 0 && !m_nulFlag) ? ' ' : c; }
-    // Copies plain ASCII (no CR, LF or NUL) straight from the cached blocks
-    // into the line buffer, stopping at the first byte that needs getChar().
-    void copyPlainBytes(int& length);
-    void growLine();
+    enum class Scan { LineEnded, NeedsDecoder };
+    // The UTF-8 fast path of readLine(): decodes straight from the cached
+    // blocks into the line buffer, and leaves to getChar() only what it
+    // cannot settle inside one block (a sequence across a block boundary, an
+    // invalid sequence, the end of the file).
+    Scan scanUtf8(int& length, bool& any);
+    void endLine(int first);
+    void reserveLine(int64_t capacity);
     bool isLineEnd(int c) const { return c == '\n' || c == '\r' || c == 0; }
-    void consumeLineEnd(int first);
     int writeEncoded(const wchar_t* text, int length);
     int writeCodePage(const wchar_t* text, int length);
 

@@ -4,8 +4,8 @@
 #include "foundation/Westring.h"
 
 struct TLinkTargetCacheEntry {
-    Westring path;    // full path of the link
-    Westring target;  // what the link points to, as stored in the link
+    Westring path;   // full path of the link
+    Westring target; // what the link points to, as stored in the link
 };
 
 // Link targets of one panel, read from the file system at most once per path

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool isOctal(char c) { return c >= '0' && c <= '7'; }
+bool isOctal(char c) {
+    return c >= '0' && c <= '7';
+}
 
 struct timespec modifiedTime(const char* path) {
     struct stat status;
@@ -55,14 +57,14 @@ bool CMountPointList::read(bool all, const char* table) {
         char* device = strtok_r(line, " \t\r\n", &save);
         char* mountPoint = device ? strtok_r(nullptr, " \t\r\n", &save) : nullptr;
         char* type = mountPoint ? strtok_r(nullptr, " \t\r\n", &save) : nullptr;
-        if (cut) {  // the rest of an over-long line is ignored
+        if (cut) { // the rest of an over-long line is ignored
             int c;
             while ((c = std::fgetc(file)) != EOF && c != '\n') {
             }
         }
         if (!type) continue;
-        auto* mount = new TMountPoint{decodeField(device), decodeField(mountPoint),
-                                      Westring::fromUtf8(type)};
+        auto* mount =
+            new TMountPoint{decodeField(device), decodeField(mountPoint), Westring::fromUtf8(type)};
         if (all || wanted(*mount))
             append(mount);
         else

@@ -23,5 +23,5 @@ public:
 private:
     void dropOldest();
 
-    std::vector<Westring> m_order;  // stored paths, oldest first
+    std::vector<Westring> m_order; // stored paths, oldest first
 };

@@ -10,20 +10,30 @@ struct ColumnSpec {
 
 const ColumnSpec kSpecs[5][ColumnLayout::kMaxColumns + 1] = {
     {{kColumnName, 12, 256}, {kColumnName, 12, 256}, {kColumnName, 12, 256}, {kColumnName, -1, 0}},
-    {{kColumnName, 13, 256}, {kColumnSize, 8, 10}, {kColumnDate, 8, 8}, {kColumnTime, 6, 6},
+    {{kColumnName, 13, 256},
+     {kColumnSize, 8, 10},
+     {kColumnDate, 8, 8},
+     {kColumnTime, 6, 6},
      {kColumnName, -1, 0}},
     {{kColumnSize, 8, 10}, {kColumnName, 29, 256}, {kColumnName, -1, 0}},
     {{kColumnName, 12, 256}, {kColumnName, 12, 256}, {kColumnName, -1, 0}},
-    {{kColumnName, 12, 256}, {kColumnSize, 7, 10}, {kColumnMode, 9, 9}, {kColumnOwner, 3, 10},
-     {kColumnGroup, 3, 10}, {kColumnName, -1, 0}},
+    {{kColumnName, 12, 256},
+     {kColumnSize, 7, 10},
+     {kColumnMode, 9, 9},
+     {kColumnOwner, 3, 10},
+     {kColumnGroup, 3, 10},
+     {kColumnName, -1, 0}},
 };
 
 } // namespace
 
-int ColumnLayout::count(int style) const { return m_count[clampStyle(style)]; }
+int ColumnLayout::count(int style) const {
+    return m_count[clampStyle(style)];
+}
 
 void ColumnLayout::compute(int innerWidth) {
-    for (int style = 0; style < 5; ++style) share(style, innerWidth);
+    for (int style = 0; style < 5; ++style)
+        share(style, innerWidth);
 }
 
 void ColumnLayout::share(int style, int innerWidth) {
@@ -47,7 +57,7 @@ void ColumnLayout::share(int style, int innerWidth) {
             c.width += share;
             unassigned -= share;
         }
-        if (unassigned == spare) break;  // every column is at its maximum
+        if (unassigned == spare) break; // every column is at its maximum
         spare = unassigned;
     }
     int x = 0;

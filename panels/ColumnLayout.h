@@ -2,15 +2,22 @@
 
 #include "shell/Settings.h"
 
-enum ColumnKind : int { kColumnName, kColumnSize, kColumnDate, kColumnTime, kColumnMode,
-                        kColumnOwner, kColumnGroup };
+enum ColumnKind : int {
+    kColumnName,
+    kColumnSize,
+    kColumnDate,
+    kColumnTime,
+    kColumnMode,
+    kColumnOwner,
+    kColumnGroup
+};
 
 struct Column {
     ColumnKind kind;
     int minimum;
     int maximum;
-    int width;  // current width
-    int x;      // offset inside the panel's inner area
+    int width; // current width
+    int x;     // offset inside the panel's inner area
 };
 
 // The columns of the five list styles for one inner panel width. The spare
@@ -26,7 +33,9 @@ public:
     int count(int style) const;
     const Column& column(int style, int index) const { return m_columns[clampStyle(style)][index]; }
     // True where every column holds entries (brief, brief-wide).
-    static bool columnsOfEntries(int style) { return style == Settings::kStyleBrief || style == Settings::kStyleBriefWide; }
+    static bool columnsOfEntries(int style) {
+        return style == Settings::kStyleBrief || style == Settings::kStyleBriefWide;
+    }
 
 private:
     static int clampStyle(int style) { return style >= 0 && style < 5 ? style : 1; }

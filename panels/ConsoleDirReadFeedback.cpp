@@ -12,13 +12,21 @@ void ConsoleDirReadFeedback::start(const volatile int* count) {
     m_progress = std::make_unique<DirReadProgress>(count);
 }
 
-void ConsoleDirReadFeedback::stop() { m_progress.reset(); }
+void ConsoleDirReadFeedback::stop() {
+    m_progress.reset();
+}
 
-void ConsoleDirReadFeedback::armBreak() { breakFlag.store(BreakArmed); }
+void ConsoleDirReadFeedback::armBreak() {
+    breakFlag.store(BreakArmed);
+}
 
-void ConsoleDirReadFeedback::disarmBreak() { breakFlag.store(BreakOff); }
+void ConsoleDirReadFeedback::disarmBreak() {
+    breakFlag.store(BreakOff);
+}
 
-bool ConsoleDirReadFeedback::breakRequested() { return breakFlag.load() == BreakRequested; }
+bool ConsoleDirReadFeedback::breakRequested() {
+    return breakFlag.load() == BreakRequested;
+}
 
 void ConsoleDirReadFeedback::showError(const Westring& path, int code) {
     stop();

@@ -13,7 +13,9 @@ DirReadProgress::DirReadProgress(const volatile int* count, Timing timing)
     start();
 }
 
-DirReadProgress::~DirReadProgress() { stop(); }
+DirReadProgress::~DirReadProgress() {
+    stop();
+}
 
 void DirReadProgress::update() {
     static const wchar_t spinner[] = L"-\\|/";

@@ -1,7 +1,6 @@
 #include "panels/DosDateTime.h"
 
-DosDateTime DosDateTime::fromParts(int year, int month, int day, int hour, int minute,
-                                   int second) {
+DosDateTime DosDateTime::fromParts(int year, int month, int day, int hour, int minute, int second) {
     DosDateTime packed;
     packed.date = uint16_t((((year - 1980) & 0x7F) << 9) | ((month & 15) << 5) | (day & 31));
     packed.time = uint16_t(((hour & 31) << 11) | ((minute & 63) << 5) | ((second / 2) & 31));

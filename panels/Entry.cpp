@@ -27,7 +27,9 @@ entry* entry::create(const wchar_t* name, int length) {
     return e;
 }
 
-entry* entry::create(const wchar_t* name) { return create(name, int(std::wcslen(name))); }
+entry* entry::create(const wchar_t* name) {
+    return create(name, int(std::wcslen(name)));
+}
 
 entry* entry::clone(const entry& other) {
     int length = other.nameLength();
@@ -37,9 +39,13 @@ entry* entry::clone(const entry& other) {
     return e;
 }
 
-void entry::operator delete(void* block) { std::free(block); }
+void entry::operator delete(void* block) {
+    std::free(block);
+}
 
-int entry::nameLength() const { return int(std::wcslen(name())); }
+int entry::nameLength() const {
+    return int(std::wcslen(name()));
+}
 
 bool entry::isParent() const {
     const wchar_t* n = name();

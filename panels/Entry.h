@@ -26,18 +26,18 @@ enum : char {
 // an entry must never be constructed on the stack or copied by value. Free
 // it with `delete` (the class's own operator delete matches create()).
 struct entry {
-    uint64_t size;        // bytes; 0 for directories until a total is known
-    uint16_t attributes;  // kEntry... flags
-    uint16_t mode;        // POSIX type and permission bits (of the target for a link)
-    uint16_t owner;       // low 16 bits of the user id
-    uint16_t group;       // low 16 bits of the group id
-    uint16_t time;        // packed local time (DosDateTime)
-    uint16_t date;        // packed local date (DosDateTime)
+    uint64_t size;       // bytes; 0 for directories until a total is known
+    uint16_t attributes; // kEntry... flags
+    uint16_t mode;       // POSIX type and permission bits (of the target for a link)
+    uint16_t owner;      // low 16 bits of the user id
+    uint16_t group;      // low 16 bits of the group id
+    uint16_t time;       // packed local time (DosDateTime)
+    uint16_t date;       // packed local date (DosDateTime)
     uint8_t tagged;
-    uint8_t previousTag;  // tag state kept for "restore selection"
-    uint8_t sizeKnown;    // directories: size holds a total; tree panels: node depth
-    int32_t reserved;     // -1; free for the owner of the entry
-    char sortClass;       // kClass...
+    uint8_t previousTag; // tag state kept for "restore selection"
+    uint8_t sizeKnown;   // directories: size holds a total; tree panels: node depth
+    int32_t reserved;    // -1; free for the owner of the entry
+    char sortClass;      // kClass...
 
     // A cleared entry (reserved -1, class kClassFile) with room for `length`
     // characters of name, of which the first `length` of `name` are copied.
@@ -54,7 +54,7 @@ struct entry {
     bool isDirectory() const { return attributes & kEntryDirectory; }
     bool isLink() const { return attributes & kEntryLink; }
     bool isHidden() const { return attributes & kEntryHidden; }
-    bool isParent() const;  // the ".." entry
+    bool isParent() const; // the ".." entry
 
     entry(const entry&) = delete;
     entry& operator=(const entry&) = delete;

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <unordered_map>
 
 namespace {
@@ -20,7 +20,8 @@ Westring twoDigits(int value) {
 Westring directoryLabel(const wchar_t* label, int width) {
     Westring inner(label);
     if (width > 9) inner = Westring(L" ") + inner + L" ";
-    Westring framed = Westring(L"") + EntryFormat::kRightTriangle + inner + EntryFormat::kLeftTriangle;
+    Westring framed =
+        Westring(L"") + EntryFormat::kRightTriangle + inner + EntryFormat::kLeftTriangle;
     // Too narrow for the frame: the label alone.
     return framed.length() <= width ? framed : Westring(label);
 }
@@ -49,7 +50,8 @@ Westring idName(unsigned id, bool isGroup) {
 
 Westring EntryFormat::padRight(const Westring& text, int width) {
     Westring result = text.left(width);
-    while (result.length() < width) result += L' ';
+    while (result.length() < width)
+        result += L' ';
     return result;
 }
 
@@ -57,7 +59,8 @@ Westring EntryFormat::padLeft(const Westring& text, int width) {
     int length = text.length();
     if (length >= width) return text.left(width);
     Westring result;
-    for (int i = length; i < width; ++i) result += L' ';
+    for (int i = length; i < width; ++i)
+        result += L' ';
     return result + text;
 }
 
@@ -83,8 +86,10 @@ Westring EntryFormat::name(const entry& e, int width, const EntryFormatOptions& 
     else if (e.isHidden())
         mark = kHiddenMark;
     Westring text(e.name());
-    if (mark && width > 1) text = cutName(text, width - 1, options.keepExtVisible) + mark;
-    else text = cutName(text, width, options.keepExtVisible);
+    if (mark && width > 1)
+        text = cutName(text, width - 1, options.keepExtVisible) + mark;
+    else
+        text = cutName(text, width, options.keepExtVisible);
     return padRight(text, width);
 }
 
@@ -127,11 +132,16 @@ Westring EntryFormat::permissions(const entry& e) {
                                      S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
     static const wchar_t letters[] = L"rwxrwxrwx";
     wchar_t text[10];
-    for (int i = 0; i < 9; ++i) text[i] = (e.mode & bits[i]) ? letters[i] : L'-';
+    for (int i = 0; i < 9; ++i)
+        text[i] = (e.mode & bits[i]) ? letters[i] : L'-';
     text[9] = 0;
     return Westring(text);
 }
 
-Westring EntryFormat::owner(const entry& e, int width) { return padRight(idName(e.owner, false), width); }
+Westring EntryFormat::owner(const entry& e, int width) {
+    return padRight(idName(e.owner, false), width);
+}
 
-Westring EntryFormat::group(const entry& e, int width) { return padRight(idName(e.group, true), width); }
+Westring EntryFormat::group(const entry& e, int width) {
+    return padRight(idName(e.group, true), width);
+}

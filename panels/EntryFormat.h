@@ -7,8 +7,8 @@
 // and the locale by the panel when it draws.
 struct EntryFormatOptions {
     bool keepExtVisible = true;
-    wchar_t thousandsSeparator = 0;  // 0: "ThousandSep" off
-    int dateOrder = 0;               // 0 month-day-year, 1 day-month-year, 2 year-month-day
+    wchar_t thousandsSeparator = 0; // 0: "ThousandSep" off
+    int dateOrder = 0;              // 0 month-day-year, 1 day-month-year, 2 year-month-day
     wchar_t dateSeparator = L'-';
     bool clock24 = false;
 };

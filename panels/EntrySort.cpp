@@ -7,10 +7,12 @@
 
 namespace {
 
-// Folded sort weight of one character: "_" before everything else.
-inline uint32_t weight(wchar_t c) {
+// Folded sort weight of one character: "_" before everything else. The
+// table is passed in so that a comparison looks it up once, not per character.
+inline uint32_t weight(wchar_t c, const uint16_t* table) {
     if (c == L'_') return 1;
-    return uint32_t(CaseTable::upper(c));
+    uint32_t code = uint32_t(c);
+    return code < CaseTable::kFoldLimit ? table[code] : code;
 }
 
 int compareKeys(const entry& a, const entry& b, int key) {
@@ -40,9 +42,14 @@ const wchar_t* EntrySort::extensionOf(const wchar_t* name) {
 }
 
 int EntrySort::compareNames(const wchar_t* a, const wchar_t* b) {
+    const uint16_t* table = CaseTable::table();
     for (;; ++a, ++b) {
-        uint32_t x = *a ? weight(*a) : 0;
-        uint32_t y = *b ? weight(*b) : 0;
+        if (*a == *b) {
+            if (!*a) return 0;
+            continue;
+        }
+        uint32_t x = *a ? weight(*a, table) : 0;
+        uint32_t y = *b ? weight(*b, table) : 0;
         if (x != y) return x < y ? -1 : 1;
         if (!*a) return 0;
     }
@@ -52,7 +59,7 @@ int EntrySort::compare(const entry& a, const entry& b, int order) {
     if (a.sortClass != b.sortClass) return a.sortClass < b.sortClass ? -1 : 1;
     int key = order % kSortReversed;
     int r = compareKeys(a, b, key);
-    if (r == 0) r = std::wcscmp(a.name(), b.name());  // a fixed order for names equal but for case
+    if (r == 0) r = std::wcscmp(a.name(), b.name()); // a fixed order for names equal but for case
     return order >= kSortReversed ? -r : r;
 }
 

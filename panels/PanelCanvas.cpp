@@ -11,16 +11,19 @@ void PanelCanvas::put(int x, int y, wchar_t c, uint8_t attribute) {
 
 void PanelCanvas::put(int x, int y, const Westring& text, uint8_t attribute) {
     int length = text.length();
-    for (int i = 0; i < length; ++i) put(x + i, y, text[i], attribute);
+    for (int i = 0; i < length; ++i)
+        put(x + i, y, text[i], attribute);
 }
 
 void PanelCanvas::fill(int x, int y, int count, wchar_t c, uint8_t attribute) {
-    for (int i = 0; i < count; ++i) put(x + i, y, c, attribute);
+    for (int i = 0; i < count; ++i)
+        put(x + i, y, c, attribute);
 }
 
 Westring PanelCanvas::rowText(int y) const {
     Westring text;
-    for (int x = 0; x < m_width; ++x) text += wchar_t(at(x, y).ch);
+    for (int x = 0; x < m_width; ++x)
+        text += wchar_t(at(x, y).ch);
     return text;
 }
 

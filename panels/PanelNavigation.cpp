@@ -13,9 +13,13 @@
 
 namespace {
 
-bool movable(const TPanel& panel) { return panel.visible && panel.kind == kPanelFiles; }
+bool movable(const TPanel& panel) {
+    return panel.visible && panel.kind == kPanelFiles;
+}
 
-int pageOf(const TPanel& panel) { return PanelGeometry::pageSize(panel.style); }
+int pageOf(const TPanel& panel) {
+    return PanelGeometry::pageSize(panel.style);
+}
 
 int checkDirectory(const Westring& path) {
     Estring bytes = FileNameCodec::toBytes(path);
@@ -61,10 +65,18 @@ bool PanelNavigation::moveCursor(TPanel& panel, int delta) {
     return moveTo(panel, panel.currentIndex() + delta);
 }
 
-bool PanelNavigation::pageUp(TPanel& panel) { return moveCursor(panel, -pageOf(panel)); }
-bool PanelNavigation::pageDown(TPanel& panel) { return moveCursor(panel, pageOf(panel)); }
-bool PanelNavigation::home(TPanel& panel) { return moveTo(panel, 0); }
-bool PanelNavigation::end(TPanel& panel) { return moveTo(panel, panel.count - 1); }
+bool PanelNavigation::pageUp(TPanel& panel) {
+    return moveCursor(panel, -pageOf(panel));
+}
+bool PanelNavigation::pageDown(TPanel& panel) {
+    return moveCursor(panel, pageOf(panel));
+}
+bool PanelNavigation::home(TPanel& panel) {
+    return moveTo(panel, 0);
+}
+bool PanelNavigation::end(TPanel& panel) {
+    return moveTo(panel, panel.count - 1);
+}
 
 bool PanelNavigation::left(TPanel& panel) {
     if (!ColumnLayout::columnsOfEntries(panel.style)) return false;
@@ -94,7 +106,8 @@ Westring PanelNavigation::normalise(const Westring& base, const Westring& target
     }
     if (parts.empty()) return Westring(L"/");
     Westring result;
-    for (const Westring& part : parts) result += Westring(L"/") + part;
+    for (const Westring& part : parts)
+        result += Westring(L"/") + part;
     return result;
 }
 

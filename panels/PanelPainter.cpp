@@ -14,19 +14,19 @@
 
 namespace {
 
-constexpr wchar_t kFrameVertical = 0x2551;      // ║
-constexpr wchar_t kFrameHorizontal = 0x2550;    // ═
-constexpr wchar_t kTopLeft = 0x2554;            // ╔
-constexpr wchar_t kTopRight = 0x2557;           // ╗
-constexpr wchar_t kBottomLeft = 0x255A;         // ╚
-constexpr wchar_t kBottomRight = 0x255D;        // ╝
-constexpr wchar_t kTopTee = 0x2564;             // ╤
-constexpr wchar_t kBottomTee = 0x2567;          // ╧
-constexpr wchar_t kLineLeft = 0x255F;           // ╟
-constexpr wchar_t kLineRight = 0x2562;          // ╢
-constexpr wchar_t kLineHorizontal = 0x2500;     // ─
-constexpr wchar_t kLineUpTee = 0x2534;          // ┴
-constexpr wchar_t kColumnSeparator = 0x2502;    // │
+constexpr wchar_t kFrameVertical = 0x2551;   // ║
+constexpr wchar_t kFrameHorizontal = 0x2550; // ═
+constexpr wchar_t kTopLeft = 0x2554;         // ╔
+constexpr wchar_t kTopRight = 0x2557;        // ╗
+constexpr wchar_t kBottomLeft = 0x255A;      // ╚
+constexpr wchar_t kBottomRight = 0x255D;     // ╝
+constexpr wchar_t kTopTee = 0x2564;          // ╤
+constexpr wchar_t kBottomTee = 0x2567;       // ╧
+constexpr wchar_t kLineLeft = 0x255F;        // ╟
+constexpr wchar_t kLineRight = 0x2562;       // ╢
+constexpr wchar_t kLineHorizontal = 0x2500;  // ─
+constexpr wchar_t kLineUpTee = 0x2534;       // ┴
+constexpr wchar_t kColumnSeparator = 0x2502; // │
 
 FilterEntry viewOf(const entry& e) {
     FilterEntry view;
@@ -99,7 +99,8 @@ void PanelPainter::paintFrame(PanelCanvas& canvas) {
     for (int i = 1; i < count; ++i) {
         int x = 1 + m_layout.column(m_panel.style, i).x - 1;
         canvas.put(x, 0, kTopTee, attr);
-        for (int y = 1; y <= m_height; ++y) canvas.put(x, y, kColumnSeparator, attr);
+        for (int y = 1; y <= m_height; ++y)
+            canvas.put(x, y, kColumnSeparator, attr);
         canvas.put(x, m_height + 1, kLineUpTee, attr);
         canvas.put(x, bottom, kBottomTee, attr);
     }
@@ -119,7 +120,7 @@ void PanelPainter::paintTitle(PanelCanvas& canvas) {
     }
     title = Westring(L" ") + title + L" ";
     int x = (m_width - title.length()) / 2;
-    int limit = m_width - 1 - m_options.clockWidth;  // first column the clock covers
+    int limit = m_width - 1 - m_options.clockWidth; // first column the clock covers
     if (x + title.length() > limit) x = limit - title.length();
     if (x < 1) x = 1;
     int slot = m_options.active ? (m_panel.inArchive() ? ccHighlightTagged : ccHighlight)
@@ -127,10 +128,12 @@ void PanelPainter::paintTitle(PanelCanvas& canvas) {
     canvas.put(x, 0, title, colours[slot]);
 }
 
-int PanelPainter::entryRows() const { return m_height; }
+int PanelPainter::entryRows() const {
+    return m_height;
+}
 
 void PanelPainter::paintEntries(PanelCanvas& canvas) {
-    if (m_panel.style == Settings::kStyleTree) return;  // drawn by the tree module
+    if (m_panel.style == Settings::kStyleTree) return; // drawn by the tree module
     int style = m_panel.style;
     int columns = m_layout.count(style);
     if (ColumnLayout::columnsOfEntries(style)) {
@@ -182,7 +185,8 @@ uint8_t PanelPainter::associatedColour(const entry& e, uint8_t base) {
     time_t now = std::time(nullptr);
     FilterEntry view = viewOf(e);
     for (const ColourRule& rule : rules)
-        if (rule.filter.matches(view, now)) return applyColourSpecification(rule.colour.c_str(), base);
+        if (rule.filter.matches(view, now))
+            return applyColourSpecification(rule.colour.c_str(), base);
     return base;
 }
 
@@ -218,13 +222,20 @@ void PanelPainter::paintLinkName(PanelCanvas& canvas, int x, int y, int width, c
 
 Westring PanelPainter::cellText(const Column& column, const entry& e) {
     switch (column.kind) {
-    case kColumnName: return EntryFormat::name(e, column.width, m_format);
-    case kColumnSize: return EntryFormat::size(e, column.width, m_format);
-    case kColumnDate: return EntryFormat::padLeft(EntryFormat::date(e, m_format), column.width);
-    case kColumnTime: return EntryFormat::padLeft(EntryFormat::time(e, m_format), column.width);
-    case kColumnMode: return EntryFormat::padRight(EntryFormat::permissions(e), column.width);
-    case kColumnOwner: return EntryFormat::owner(e, column.width);
-    case kColumnGroup: return EntryFormat::group(e, column.width);
+    case kColumnName:
+        return EntryFormat::name(e, column.width, m_format);
+    case kColumnSize:
+        return EntryFormat::size(e, column.width, m_format);
+    case kColumnDate:
+        return EntryFormat::padLeft(EntryFormat::date(e, m_format), column.width);
+    case kColumnTime:
+        return EntryFormat::padLeft(EntryFormat::time(e, m_format), column.width);
+    case kColumnMode:
+        return EntryFormat::padRight(EntryFormat::permissions(e), column.width);
+    case kColumnOwner:
+        return EntryFormat::owner(e, column.width);
+    case kColumnGroup:
+        return EntryFormat::group(e, column.width);
     }
     return Westring();
 }
@@ -252,10 +263,12 @@ Westring PanelPainter::taggedStatus() {
                     L" selected file";
     if (m_panel.taggedCount > 1) rest += L's';
     int width = m_inner - 2 - rest.length();
-    Westring text = SizeFormat::format(m_panel.taggedSize, width, m_format.thousandsSeparator) + rest;
+    Westring text =
+        SizeFormat::format(m_panel.taggedSize, width, m_format.thousandsSeparator) + rest;
     int pad = (m_inner - text.length()) / 2;
     Westring centred;
-    for (int i = 0; i < pad; ++i) centred += L' ';
+    for (int i = 0; i < pad; ++i)
+        centred += L' ';
     return centred + text;
 }
 

@@ -19,7 +19,7 @@ class PanelPainter {
 public:
     struct Options {
         bool active = false;
-        int clockWidth = 0;  // columns the clock takes from this top line (0: none)
+        int clockWidth = 0; // columns the clock takes from this top line (0: none)
     };
 
     PanelPainter(TPanel& panel, const ColumnLayout& layout, Options options);
@@ -56,7 +56,7 @@ private:
     EntryFormatOptions m_format;
     int m_width;
     int m_inner;
-    int m_height;  // list height H
+    int m_height; // list height H
     std::vector<ColourRule> m_fileRules;
     std::vector<ColourRule> m_directoryRules;
     bool m_rulesCompiled = false;

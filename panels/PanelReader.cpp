@@ -15,7 +15,8 @@
 #include <ctime>
 #include <cwchar>
 #include <cwctype>
-#include <vector>
+#include <string_view>
+#include <unordered_map>
 
 void (*PanelReader::refreshInfo)(TPanel& panel) = nullptr;
 
@@ -102,12 +103,6 @@ void applyKnownSize(TPanel& panel, entry& e) {
     }
 }
 
-struct ExactNameLess {
-    bool operator()(const entry* a, const entry* b) const {
-        return std::wcscmp(a->name(), b->name()) < 0;
-    }
-};
-
 } // namespace
 
 namespace {
@@ -131,7 +126,9 @@ DirReadFeedback& PanelReader::defaultFeedback() {
     return s_feedback ? *s_feedback : quiet;
 }
 
-void PanelReader::setDefaultFeedback(DirReadFeedback* feedback) { s_feedback = feedback; }
+void PanelReader::setDefaultFeedback(DirReadFeedback* feedback) {
+    s_feedback = feedback;
+}
 
 Westring PanelReader::parentOf(const Westring& path) {
     int slash = path.findLast(L'/');
@@ -148,7 +145,9 @@ void PanelReader::lookupMount(const Westring& path, Westring& type, Westring& mo
     mountPath = mount ? mount->mountPoint : Westring();
 }
 
-void PanelReader::read(TPanel& panel) { read(panel, defaultFeedback()); }
+void PanelReader::read(TPanel& panel) {
+    read(panel, defaultFeedback());
+}
 
 bool PanelReader::prepare(TPanel& panel) {
     if (!panel.visible || panel.kind == kPanelInfo) {
@@ -196,7 +195,7 @@ void PanelReader::read(TPanel& panel, DirReadFeedback& feedback) {
         panel.linkTargets.clear();
         uint64_t filesTotal = 0;
         if (!scan(panel, feedback, filesTotal)) {
-            if (panel.reread) continue;  // moved to the parent: read that instead
+            if (panel.reread) continue; // moved to the parent: read that instead
             return;
         }
         addParentEntry(panel);
@@ -267,14 +266,20 @@ void PanelReader::addParentEntry(TPanel& panel) {
 
 void PanelReader::restoreTags(TPanel& panel, EntryStore& kept) {
     if (kept.count() == 0) return;
-    std::vector<entry*> byName(panel.entries, panel.entries + panel.count);
-    std::sort(byName.begin(), byName.end(), ExactNameLess());
+    // The few kept entries go into a hash table and every new entry is
+    // looked up there once: cheaper than sorting a copy of a large new list.
+    std::unordered_map<std::wstring_view, const entry*> byName;
+    byName.reserve(size_t(kept.count()));
     for (int i = 0; i < kept.count(); ++i) {
-        entry* old = kept.peek(i);
-        auto found = std::lower_bound(byName.begin(), byName.end(), old, ExactNameLess());
-        if (found == byName.end() || std::wcscmp((*found)->name(), old->name()) != 0) continue;
-        (*found)->tagged = old->tagged;
-        (*found)->previousTag = old->previousTag;
+        const entry* old = kept.peek(i);
+        byName.emplace(std::wstring_view(old->name()), old);
+    }
+    for (int i = 0; i < panel.count; ++i) {
+        entry* e = panel.entries[i];
+        auto found = byName.find(std::wstring_view(e->name()));
+        if (found == byName.end()) continue;
+        e->tagged = found->second->tagged;
+        e->previousTag = found->second->previousTag;
     }
     panel.recountTags();
 }

@@ -102,5 +102,6 @@ void PanelTagging::restore(TPanel& panel) {
 }
 
 void PanelTagging::saveTags(TPanel& panel) {
-    for (int i = 0; i < panel.count; ++i) panel.entries[i]->previousTag = panel.entries[i]->tagged;
+    for (int i = 0; i < panel.count; ++i)
+        panel.entries[i]->previousTag = panel.entries[i]->tagged;
 }

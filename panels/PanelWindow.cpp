@@ -40,7 +40,9 @@ void PanelWindow::open(TPanel& panel) {
     if (panel.reread) PanelReader::read(panel);
 }
 
-void PanelWindow::close(TPanel& panel) { panel.window.reset(); }
+void PanelWindow::close(TPanel& panel) {
+    panel.window.reset();
+}
 
 void PanelWindow::setVisible(TPanel& panel, bool visible) {
     panel.visible = visible;

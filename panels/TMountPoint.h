@@ -6,5 +6,5 @@
 struct TMountPoint {
     Westring device;
     Westring mountPoint;
-    Westring type;  // file-system type
+    Westring type; // file-system type
 };

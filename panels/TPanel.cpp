@@ -32,11 +32,14 @@ void TPanel::append(entry* e) {
 }
 
 void TPanel::freeEntries() {
-    for (int i = 0; i < count; ++i) delete entries[i];
+    for (int i = 0; i < count; ++i)
+        delete entries[i];
     count = 0;
 }
 
-void TPanel::releaseEntries() { count = 0; }
+void TPanel::releaseEntries() {
+    count = 0;
+}
 
 int TPanel::indexOf(const wchar_t* name) const {
     for (int i = 0; i < count; ++i)

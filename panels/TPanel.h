@@ -32,18 +32,18 @@ public:
     TPanel& operator=(const TPanel&) = delete;
 
     int side;
-    TPanel* other = nullptr;  // the opposite panel, set by start-up
+    TPanel* other = nullptr; // the opposite panel, set by start-up
 
     Westring path;
-    Westring previousPath;  // Ctrl-- returns here
+    Westring previousPath; // Ctrl-- returns here
     Westring lastReadPath;
     int cursorRow = 0;
     int top = 0;
     bool visible = true;
     bool reread = true;
     bool redraw = true;
-    bool shownForInfo = false;  // made visible only to show directory information
-    std::unique_ptr<Win> window;  // exists only while the panel is visible
+    bool shownForInfo = false;   // made visible only to show directory information
+    std::unique_ptr<Win> window; // exists only while the panel is visible
 
     CPosStack positions;
 
@@ -59,12 +59,12 @@ public:
     int style = 1;
     Westring filter;
     int readError = 0;
-    Westring fileSystemType;  // of the mount holding the directory (at most 20 characters)
+    Westring fileSystemType; // of the mount holding the directory (at most 20 characters)
     Westring mountPath;
 
-    PanelTree* tree = nullptr;                // not owned; none until a tree exists
-    std::unique_ptr<PanelArchive> archive;    // none outside archives
-    FnStringCollection directoryNames;        // directory names met by the last read
+    PanelTree* tree = nullptr;             // not owned; none until a tree exists
+    std::unique_ptr<PanelArchive> archive; // none outside archives
+    FnStringCollection directoryNames;     // directory names met by the last read
     CLinkTargetCache linkTargets;
 
     // The entry under the cursor, or null.

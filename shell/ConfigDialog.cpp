@@ -78,10 +78,9 @@ int dialogTop() {
 
 CConfigDialog::CConfigDialog(Settings& settings)
     : Dialog(-1, dialogTop(), kWidth, dialogTop() + kHeight - 1, colours[ccMessages]),
-      m_settings(settings),
-      m_saved(settings),
-      m_timeMode(settings.TimeMode == 24 ? 24 : 12) {
-    static_assert(kSwitchCount == sizeof kSwitchRows / sizeof kSwitchRows[0], "one byte per check box");
+      m_settings(settings), m_saved(settings), m_timeMode(settings.TimeMode == 24 ? 24 : 12) {
+    static_assert(kSwitchCount == sizeof kSwitchRows / sizeof kSwitchRows[0],
+                  "one byte per check box");
     // The check boxes edit bytes; these hold the switches while the dialog runs.
     for (int i = 0; i < kSwitchCount; ++i)
         m_switches[i] = settings.*kSwitchRows[i].field ? 1 : 0;
@@ -93,13 +92,15 @@ void CConfigDialog::build() {
     int group = 1;
     for (const TextRow& row : kTextRows) {
         addStaticText(row.x, row.y, row.label);
-        addStringField(kFieldX, row.y, group, &(m_settings.*row.field), kFieldWidth, -1, kNoHistory);
+        addStringField(kFieldX, row.y, group, &(m_settings.*row.field), kFieldWidth, -1,
+                       kNoHistory);
     }
     for (int i = 0; i < kSwitchCount; ++i)
         addCheckBox(51, kSwitchRows[i].y, group, &m_switches[i], kSwitchRows[i].label, true);
     for (const NumberRow& row : kNumberRows) {
         addStaticText(row.x, row.y, row.label);
-        addIntegerField(kNumberX, row.y, group, &(m_settings.*row.field), kNumberWidth, false, kNoHistory);
+        addIntegerField(kNumberX, row.y, group, &(m_settings.*row.field), kNumberWidth, false,
+                        kNoHistory);
     }
     addStaticText(50, 10, "Time Mode");
     addRadioButton(61, 10, group, &m_timeMode, 12, "12 HR");

@@ -29,7 +29,7 @@ private:
     void commit();
 
     Settings& m_settings;
-    Settings m_saved;  // put back on Esc
+    Settings m_saved; // put back on Esc
     uint8_t m_switches[kSwitchCount];
     int m_timeMode;
 };

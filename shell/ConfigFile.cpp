@@ -1,10 +1,12 @@
 #include "shell/ConfigFile.h"
 
+#include "console/CConsole.h"
 #include "console/ColourClasses.h"
+#include "dialogs/MessageBox.h"
 #include "foundation/FileNameCodec.h"
-#include "shell/ProgramFiles.h"
 #include "shell/ConfigOptions.h"
 #include "shell/FilterExpression.h"
+#include "shell/ProgramFiles.h"
 
 #include <cctype>
 #include <cerrno>
@@ -18,12 +20,11 @@
 namespace {
 
 const char* const kHeaders[ConfigFile::kSectionCount] = {
-    "[Archiver:ZIP]",   "[Archiver:RAR]",     "[Archiver:LHARC]",
-    "[Archiver:ARJ]",   "[Archiver:ACE]",     "[Archiver:HA]",
-    "[Archiver:GZIP]",  "[Archiver:TAR]",     "[Archiver:7ZIP]",
-    "[Archiver:BZIP2]", "[Associations]",     "[Viewer Associations]",
-    "[Editor Associations]", "[Colours]",     "[Directory Colours]",
-    "[Environment]",    "[General Options]",
+    "[Archiver:ZIP]",        "[Archiver:RAR]",   "[Archiver:LHARC]",    "[Archiver:ARJ]",
+    "[Archiver:ACE]",        "[Archiver:HA]",    "[Archiver:GZIP]",     "[Archiver:TAR]",
+    "[Archiver:7ZIP]",       "[Archiver:BZIP2]", "[Associations]",      "[Viewer Associations]",
+    "[Editor Associations]", "[Colours]",        "[Directory Colours]", "[Environment]",
+    "[General Options]",
 };
 
 // Longest piece of a line handed to the parser, as a 4096-byte line buffer
@@ -46,27 +47,23 @@ char* trim(char* text) {
 
 int headerIndex(const char* text) {
     for (int i = 0; i < ConfigFile::kSectionCount; ++i)
-        if (std::strcmp(kHeaders[i], text) == 0)
-            return i;
+        if (std::strcmp(kHeaders[i], text) == 0) return i;
     return -1;
 }
 
 int readWholeFile(const Westring& path, std::string& out) {
     int fd = open(FileNameCodec::toBytes(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+    if (fd < 0) return errno;
     char block[16384];
     for (;;) {
         ssize_t got = read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
+        if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             int error = errno;
             close(fd);
             return error;
         }
-        if (got == 0)
-            break;
+        if (got == 0) break;
         out.append(block, static_cast<size_t>(got));
     }
     close(fd);
@@ -92,14 +89,20 @@ void appendKey(std::string& out, const char* key, const Estring& value) {
     out += "\r\n";
 }
 
-void reportToStandardError(const Westring& message, const Westring& detail) {
-    std::fprintf(stderr, "%s%s%s\n", message.toUtf8().c_str(), detail.empty() ? "" : ": ", detail.toUtf8().c_str());
+void reportToUser(const Westring& message, const Westring& detail) {
+    if (CConsole::current()) {
+        messageBox(message, detail);
+        return;
+    }
+    std::fprintf(stderr, "%s%s%s\n", message.toUtf8().c_str(), detail.empty() ? "" : ": ",
+                 detail.toUtf8().c_str());
 }
 
 } // namespace
 
 ConfigFile::ConfigFile(Settings& settings, EnvironmentTable& environment, uint8_t* colours)
-    : m_settings(settings), m_environment(environment), m_colours(colours), m_report(reportToStandardError) {}
+    : m_settings(settings), m_environment(environment), m_colours(colours), m_report(reportToUser) {
+}
 
 ConfigFile::ConfigFile() : ConfigFile(settings(), configEnvironment(), colours) {}
 
@@ -108,8 +111,7 @@ const char* ConfigFile::sectionHeader(int section) {
 }
 
 void ConfigFile::report(const Westring& message, const Westring& detail) {
-    if (m_report)
-        m_report(message, detail);
+    if (m_report) m_report(message, detail);
 }
 
 void ConfigFile::clearLists() {
@@ -127,33 +129,39 @@ int ConfigFile::load(const Westring& path, TScreenGeometry& screen) {
     std::memcpy(m_colours, defaultColours, ColourClassCount);
     std::string text;
     int error = readWholeFile(path, text);
-    if (error == 0)
-        parse(text.data(), text.size(), false);
+    if (error == 0) parse(text.data(), text.size(), false);
     applyLimits(screen);
+    return error;
+}
+
+int ConfigFile::loadIntoConsole(const Westring& path, CConsole& console) {
+    TScreenGeometry current;
+    current.lines = console.rows();
+    current.columns = console.columns();
+    current.fontSize = console.fontSize();
+    current.fontFamily = console.fontFamily();
+    TScreenGeometry wanted = current;
+    int error = load(path, wanted);
+    if (!wanted.sameAs(current))
+        console.resize(wanted.columns, wanted.lines, wanted.fontFamily, wanted.fontSize);
     return error;
 }
 
 int ConfigFile::loadPartial(const Westring& path) {
     std::string text;
     int error = readWholeFile(path, text);
-    if (error != 0)
-        return error;
+    if (error != 0) return error;
     clearLists();
     parse(text.data(), text.size(), true);
     return 0;
 }
 
 void ConfigFile::applyLimits(TScreenGeometry& screen) {
-    if (m_settings.MouSpeed <= 0 || m_settings.MouSpeed > 1000)
-        m_settings.MouSpeed = 8;
-    if (m_settings.TabWidth < 1 || m_settings.TabWidth > 8)
-        m_settings.TabWidth = 8;
-    if (m_settings.Lines > 0)
-        screen.lines = m_settings.Lines;
-    if (m_settings.Columns > 0)
-        screen.columns = m_settings.Columns;
-    if (screen.lines > 250)
-        screen.lines = 25;
+    if (m_settings.MouSpeed <= 0 || m_settings.MouSpeed > 1000) m_settings.MouSpeed = 8;
+    if (m_settings.TabWidth < 1 || m_settings.TabWidth > 8) m_settings.TabWidth = 8;
+    if (m_settings.Lines > 0) screen.lines = m_settings.Lines;
+    if (m_settings.Columns > 0) screen.columns = m_settings.Columns;
+    if (screen.lines > 250) screen.lines = 25;
     screen.fontSize = m_settings.FontSize;
     screen.fontFamily = m_settings.FontFamily;
 }
@@ -168,7 +176,7 @@ void ConfigFile::parse(const char* text, size_t length, bool partial) {
         while (end < length && end - pos < kLineLimit && text[end] != '\n')
             ++end;
         if (end < length && end - pos < kLineLimit && text[end] == '\n')
-            ++end;  // the LF belongs to this piece
+            ++end; // the LF belongs to this piece
         line.assign(text + pos, end - pos);
         pos = end;
         // A NUL byte ends the line as well; CR and LF at the end are dropped.
@@ -187,17 +195,16 @@ void ConfigFile::parseLine(char* line, int lineNumber, bool partial) {
     // whole; the lines after it stay in the current section.
     if (trimmed[0] == '[') {
         int section = headerIndex(trimmed);
-        if (section >= 0)
-            m_section = section;
+        if (section >= 0) m_section = section;
         return;
     }
     char* separator;
     if (m_section == kGeneralOptions)
         separator = std::strpbrk(line, "=:");
     else
-        separator = std::strchr(line, m_section == kEnvironment || m_section < kAssociations ? '=' : ':');
-    if (!separator)
-        return;
+        separator =
+            std::strchr(line, m_section == kEnvironment || m_section < kAssociations ? '=' : ':');
+    if (!separator) return;
     char kind = *separator;
     *separator = 0;
     const char* name = trim(line);
@@ -223,10 +230,12 @@ void ConfigFile::parseLine(char* line, int lineNumber, bool partial) {
 
 void ConfigFile::parseArchiverKey(int type, const char* name, const char* value) {
     TArchiverDefinition& d = m_settings.Archivers[type];
-    Estring* fields[] = {&d.Extract,         &d.ExtractListfileSwitch, &d.Compress,      &d.CompressListfileSwitch,
-                         &d.Delete,          &d.CompressDirSpec,       &d.ExtractDirSpec};
-    const char* keys[] = {"Extract", "ExtractListfileSwitch", "Compress",      "CompressListfileSwitch",
-                          "Delete",  "CompressDirSpec",       "ExtractDirSpec"};
+    Estring* fields[] = {
+        &d.Extract, &d.ExtractListfileSwitch, &d.Compress,      &d.CompressListfileSwitch,
+        &d.Delete,  &d.CompressDirSpec,       &d.ExtractDirSpec};
+    const char* keys[] = {
+        "Extract", "ExtractListfileSwitch", "Compress",      "CompressListfileSwitch",
+        "Delete",  "CompressDirSpec",       "ExtractDirSpec"};
     for (int i = 0; i < 7; ++i) {
         if (strcasecmp(keys[i], name) == 0) {
             *fields[i] = value;
@@ -245,14 +254,14 @@ void ConfigFile::addAssociation(AssociationList& list, const char* pattern, cons
 }
 
 void ConfigFile::parseGeneralOption(const char* name, const char* value, int lineNumber) {
-    if (ConfigOptions::apply(m_settings, m_colours, name, value))
-        return;
+    if (ConfigOptions::apply(m_settings, m_colours, name, value)) return;
     if ((name[0] == 'd' || name[0] == 'D') && name[1] >= '0' && name[1] <= '9' && !name[2]) {
         m_settings.StoredPaths[name[1] - '0'] = Westring::fromUtf8(value);
         return;
     }
     // The name is cut so the message stays within the formatting buffer.
-    report(Westring::fromUtf8(Estring::format("Bad directive (%.200s) in vn.ini, line %d", name, lineNumber)),
+    report(Westring::fromUtf8(
+               Estring::format("Bad directive (%.200s) in vn.ini, line %d", name, lineNumber)),
            Westring());
 }
 
@@ -290,8 +299,7 @@ std::string ConfigFile::compose() const {
     out += "\r\n";
 
     for (int i = 0; i < Settings::kStoredPathCount; ++i) {
-        if (m_settings.StoredPaths[i].empty())
-            continue;
+        if (m_settings.StoredPaths[i].empty()) continue;
         char key[3] = {'d', static_cast<char>('0' + i), 0};
         appendKey(out, key, m_settings.StoredPaths[i].toUtf8());
     }
@@ -305,11 +313,9 @@ Westring ConfigFile::temporaryName(const Westring& path) {
 
 int ConfigFile::save(const Westring& path, int screenLines) {
     loadPartial(path);
-    if (m_settings.Lines != 0 && m_settings.Lines != screenLines)
-        m_settings.Lines = screenLines;
+    if (m_settings.Lines != 0 && m_settings.Lines != screenLines) m_settings.Lines = screenLines;
     int error = writeFile(path, compose());
-    if (error != 0)
-        report(Westring::fromUtf8(std::strerror(error)), path);
+    if (error != 0) report(Westring::fromUtf8(std::strerror(error)), path);
     return error;
 }
 
@@ -319,10 +325,8 @@ int writeAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
         ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errno;
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
         done += static_cast<size_t>(written);
     }
     return fsync(fd) == 0 ? 0 : errno;
@@ -336,22 +340,16 @@ int writeAll(int fd, const std::string& text) {
 int ConfigFile::writeFile(const Westring& path, const std::string& text) {
     // A new user has no settings directory yet.
     int error = ProgramFiles::ensureParentDirectory(path);
-    if (error != 0)
-        return error;
+    if (error != 0) return error;
     Estring target = FileNameCodec::toBytes(path);
     Estring temporary = FileNameCodec::toBytes(temporaryName(path));
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return errno;
+    if (fd < 0) return errno;
     struct stat old;
-    if (stat(target.c_str(), &old) == 0)
-        fchmod(fd, old.st_mode & 07777);
+    if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
     error = writeAll(fd, text);
-    if (close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        unlink(temporary.c_str());
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) unlink(temporary.c_str());
     return error;
 }

@@ -29,6 +29,8 @@ struct TScreenGeometry {
 //
 // Pre: the settings, the environment layer and the colour array passed in
 // outlive this object. Application thread only.
+class CConsole;
+
 class ConfigFile {
 public:
     // Receives what the user is told in an error box: a message and a second
@@ -49,7 +51,8 @@ public:
     };
 
     ConfigFile(Settings& settings, EnvironmentTable& environment, uint8_t* colours);
-    // The process-wide settings, configEnvironment() and the console colours.
+    // The process-wide settings, configEnvironment() and the console colours;
+    // errors are shown in error boxes (on standard error without a console).
     ConfigFile();
 
     void setErrorReporter(ErrorReporter reporter) { m_report = std::move(reporter); }
@@ -59,6 +62,9 @@ public:
     // caller resizes or re-fonts the console when it differs). Returns 0, or
     // the errno of opening the file, in which case the defaults stay.
     int load(const Westring& path, TScreenGeometry& screen);
+    // The full load at start-up: as load(), with the geometry read from the
+    // console, which is resized or re-fonted when the file asks for another.
+    int loadIntoConsole(const Westring& path, CConsole& console);
     // Reload after the file was edited by hand: the five lists and the
     // environment table are read again, general options keep their values.
     // A file that cannot be opened changes nothing.
@@ -66,7 +72,9 @@ public:
     // Writes the file: first a partial load of the existing file (so sections
     // edited by hand survive), then everything into a new file beside it that
     // is renamed over the old one. `screenLines` is the console's current row
-    // count. Returns 0 or an errno value (already reported).
+    // count. The caller first copies the live panels' visibility, style, type
+    // and filter into the settings. Returns 0 or an errno value (already
+    // reported).
     int save(const Westring& path, int screenLines);
 
     // Parses text as read from the file (lines end at LF; CR LF, NUL and the

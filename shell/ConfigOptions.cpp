@@ -8,7 +8,19 @@
 
 namespace {
 
-enum Type { kSwitch, kText, kWide, kInteger, kCharacter, kTimeMode, kSort, kStyle, kContent, kColours, kIgnored };
+enum Type {
+    kSwitch,
+    kText,
+    kWide,
+    kInteger,
+    kCharacter,
+    kTimeMode,
+    kSort,
+    kStyle,
+    kContent,
+    kColours,
+    kIgnored
+};
 
 struct Option {
     const char* key;
@@ -16,37 +28,93 @@ struct Option {
     void* (*field)(Settings&);
 };
 
-#define OPTION(key, type) {#key, type, [](Settings& s) -> void* { return &s.key; }}
-#define IGNORED(key) {#key, kIgnored, nullptr}
+#define OPTION(key, type)                                                                          \
+    {                                                                                              \
+#key, type, [](Settings & s) -> void* { return &s.key; }                                   \
+    }
+#define IGNORED(key)                                                                               \
+    { #key, kIgnored, nullptr }
 
 // Table order is file order.
 const Option kOptions[] = {
-    OPTION(AutoIndent, kSwitch),       OPTION(AutoSave, kSwitch),        OPTION(Background, kWide),
-    OPTION(BriefWordRight, kSwitch),   OPTION(CaseFilter, kWide),        OPTION(CaseMod, kText),
-    OPTION(CaseModRecurse, kSwitch),   OPTION(CaseModDirs, kSwitch),     OPTION(CaseModFiles, kSwitch),
-    OPTION(Clock, kSwitch),            OPTION(CmdChar, kCharacter),      OPTION(CMPContents, kSwitch),
-    OPTION(CMPMask, kWide),            OPTION(CMPSize, kInteger),        OPTION(CMPTime, kInteger),
-    OPTION(CMPUnmatched, kSwitch),     OPTION(CodePage, kInteger),       OPTION(Confirmations, kInteger),
-    OPTION(ConsoleScrollback, kSwitch), OPTION(CtrlRDriveChng, kSwitch), OPTION(DisableInvert, kSwitch),
-    OPTION(EscPanelSwitch, kSwitch),   OPTION(Editor, kWide),            OPTION(Editor2, kWide),
-    OPTION(ExpandedTrees, kSwitch),    OPTION(FFRootSearch, kSwitch),    OPTION(FFRecurse, kSwitch),
-    OPTION(FFCase, kSwitch),           OPTION(FFWholeWord, kSwitch),     OPTION(FFMultiDrive, kSwitch),
-    OPTION(FFDriveList, kText),        OPTION(FontFamily, kText),        OPTION(FontSize, kInteger),
-    OPTION(FullScreen, kSwitch),       IGNORED(Manual),                  OPTION(Hidden, kSwitch),
-    OPTION(IndentWidth, kInteger),     OPTION(KeepExtVisible, kSwitch),  OPTION(Left, kWide),
-    OPTION(Right, kWide),              OPTION(LeftFilter, kWide),        OPTION(RightFilter, kWide),
-    OPTION(LeftSort, kSort),           OPTION(RightSort, kSort),         OPTION(LeftStyle, kStyle),
-    OPTION(RightStyle, kStyle),        OPTION(LeftShowing, kSwitch),     OPTION(RightShowing, kSwitch),
-    OPTION(LeftType, kContent),        OPTION(RightType, kContent),      OPTION(Lines, kInteger),
-    OPTION(Columns, kInteger),         OPTION(MaxHist, kInteger),        OPTION(MouSpeed, kInteger),
-    OPTION(NumLock, kSwitch),          OPTION(OverStrike, kSwitch),      OPTION(PathAppend, kWide),
-    OPTION(PathPrompt, kSwitch),       OPTION(PMClip, kSwitch),          OPTION(RetainCount, kSwitch),
-    OPTION(Saver, kInteger),           OPTION(ScrollDelay, kInteger),    OPTION(Shadows, kSwitch),
-    OPTION(SizeCountPause, kSwitch),   OPTION(StartupSide, kCharacter),  OPTION(StickyAlt, kSwitch),
-    OPTION(TabWidth, kInteger),        OPTION(TagDirs, kSwitch),         OPTION(TimeMode, kTimeMode),
-    OPTION(ThousandSep, kSwitch),      OPTION(TranslateCP, kText),       OPTION(TreeDir, kWide),
-    IGNORED(Use132),                   OPTION(Viewer, kWide),            OPTION(Viewer2, kWide),
-    OPTION(ViewerWrap, kSwitch),       OPTION(WaitDOS, kSwitch),         {"Colours", kColours, nullptr},
+    OPTION(AutoIndent, kSwitch),
+    OPTION(AutoSave, kSwitch),
+    OPTION(Background, kWide),
+    OPTION(BriefWordRight, kSwitch),
+    OPTION(CaseFilter, kWide),
+    OPTION(CaseMod, kText),
+    OPTION(CaseModRecurse, kSwitch),
+    OPTION(CaseModDirs, kSwitch),
+    OPTION(CaseModFiles, kSwitch),
+    OPTION(Clock, kSwitch),
+    OPTION(CmdChar, kCharacter),
+    OPTION(CMPContents, kSwitch),
+    OPTION(CMPMask, kWide),
+    OPTION(CMPSize, kInteger),
+    OPTION(CMPTime, kInteger),
+    OPTION(CMPUnmatched, kSwitch),
+    OPTION(CodePage, kInteger),
+    OPTION(Confirmations, kInteger),
+    OPTION(ConsoleScrollback, kSwitch),
+    OPTION(CtrlRDriveChng, kSwitch),
+    OPTION(DisableInvert, kSwitch),
+    OPTION(EscPanelSwitch, kSwitch),
+    OPTION(Editor, kWide),
+    OPTION(Editor2, kWide),
+    OPTION(ExpandedTrees, kSwitch),
+    OPTION(FFRootSearch, kSwitch),
+    OPTION(FFRecurse, kSwitch),
+    OPTION(FFCase, kSwitch),
+    OPTION(FFWholeWord, kSwitch),
+    OPTION(FFMultiDrive, kSwitch),
+    OPTION(FFDriveList, kText),
+    OPTION(FontFamily, kText),
+    OPTION(FontSize, kInteger),
+    OPTION(FullScreen, kSwitch),
+    IGNORED(Manual),
+    OPTION(Hidden, kSwitch),
+    OPTION(IndentWidth, kInteger),
+    OPTION(KeepExtVisible, kSwitch),
+    OPTION(Left, kWide),
+    OPTION(Right, kWide),
+    OPTION(LeftFilter, kWide),
+    OPTION(RightFilter, kWide),
+    OPTION(LeftSort, kSort),
+    OPTION(RightSort, kSort),
+    OPTION(LeftStyle, kStyle),
+    OPTION(RightStyle, kStyle),
+    OPTION(LeftShowing, kSwitch),
+    OPTION(RightShowing, kSwitch),
+    OPTION(LeftType, kContent),
+    OPTION(RightType, kContent),
+    OPTION(Lines, kInteger),
+    OPTION(Columns, kInteger),
+    OPTION(MaxHist, kInteger),
+    OPTION(MouSpeed, kInteger),
+    OPTION(NumLock, kSwitch),
+    OPTION(OverStrike, kSwitch),
+    OPTION(PathAppend, kWide),
+    OPTION(PathPrompt, kSwitch),
+    OPTION(PMClip, kSwitch),
+    OPTION(RetainCount, kSwitch),
+    OPTION(Saver, kInteger),
+    OPTION(ScrollDelay, kInteger),
+    OPTION(Shadows, kSwitch),
+    OPTION(SizeCountPause, kSwitch),
+    OPTION(StartupSide, kCharacter),
+    OPTION(StickyAlt, kSwitch),
+    OPTION(TabWidth, kInteger),
+    OPTION(TagDirs, kSwitch),
+    OPTION(TimeMode, kTimeMode),
+    OPTION(ThousandSep, kSwitch),
+    OPTION(TranslateCP, kText),
+    OPTION(TreeDir, kWide),
+    IGNORED(Use132),
+    OPTION(Viewer, kWide),
+    OPTION(Viewer2, kWide),
+    OPTION(ViewerWrap, kSwitch),
+    OPTION(WaitDOS, kSwitch),
+    {"Colours", kColours, nullptr},
 };
 
 #undef OPTION
@@ -65,8 +133,7 @@ void readColours(uint8_t* colours, const char* value) {
     for (int slot = 0; slot < ColourClassCount; ++slot) {
         char* end = nullptr;
         long number = std::strtol(p, &end, 10);
-        if (end == p)
-            break;
+        if (end == p) break;
         colours[slot] = static_cast<uint8_t>(number);
         p = end;
     }
@@ -100,7 +167,8 @@ void read(const Option& option, Settings& s, uint8_t* colours, const char* value
         *static_cast<int*>(field) = ConfigOptions::styleIndex(value);
         break;
     case kContent:
-        *static_cast<int*>(field) = strcasecmp(value, "info") == 0 ? Settings::kTypeInfo : Settings::kTypeFiles;
+        *static_cast<int*>(field) =
+            strcasecmp(value, "info") == 0 ? Settings::kTypeInfo : Settings::kTypeFiles;
         break;
     case kColours:
         readColours(colours, value);
@@ -146,7 +214,8 @@ std::string formatValue(const Option& option, Settings& s, const uint8_t* colour
 
 } // namespace
 
-bool ConfigOptions::apply(Settings& settings, uint8_t* colours, const char* key, const char* value) {
+bool ConfigOptions::apply(Settings& settings, uint8_t* colours, const char* key,
+                          const char* value) {
     for (const Option& option : kOptions) {
         if (strcasecmp(option.key, key) == 0) {
             read(option, settings, colours, value);
@@ -161,8 +230,7 @@ void ConfigOptions::writeAll(const Settings& settings, const uint8_t* colours, s
     // nothing is written through them here.
     Settings& s = const_cast<Settings&>(settings);
     for (const Option& option : kOptions) {
-        if (option.type == kIgnored)
-            continue;
+        if (option.type == kIgnored) continue;
         out += option.key;
         out += '=';
         out += formatValue(option, s, colours);
@@ -171,8 +239,7 @@ void ConfigOptions::writeAll(const Settings& settings, const uint8_t* colours, s
 }
 
 const char* ConfigOptions::sortName(int order) {
-    if (order >= 0 && order < kSortCount)
-        return kSortNames[order];
+    if (order >= 0 && order < kSortCount) return kSortNames[order];
     // Order 9 is "unsorted, reversed", which is just unsorted.
     return order == 9 ? "unsorted" : "name";
 }
@@ -183,14 +250,12 @@ const char* ConfigOptions::styleName(int style) {
 
 int ConfigOptions::sortIndex(const char* name) {
     for (int i = 0; i < kSortCount; ++i)
-        if (strcasecmp(kSortNames[i], name) == 0)
-            return i;
+        if (strcasecmp(kSortNames[i], name) == 0) return i;
     return Settings::kSortName;
 }
 
 int ConfigOptions::styleIndex(const char* name) {
     for (int i = 0; i < kStyleCount; ++i)
-        if (strcasecmp(kStyleNames[i], name) == 0)
-            return i;
+        if (strcasecmp(kStyleNames[i], name) == 0) return i;
     return Settings::kStyleFull;
 }

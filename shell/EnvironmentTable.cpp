@@ -15,8 +15,7 @@ bool isNameChar(char c) {
 
 int EnvironmentTable::indexOf(const char* name) const {
     for (std::size_t i = 0; i < m_pairs.size(); ++i)
-        if (m_pairs[i].name.sameAs(name))
-            return static_cast<int>(i);
+        if (m_pairs[i].name.sameAs(name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -27,8 +26,7 @@ const char* EnvironmentTable::find(const char* name) const {
 
 const char* EnvironmentTable::lookup(const char* name) const {
     for (const EnvironmentTable* layer = this; layer; layer = layer->m_parent)
-        if (const char* value = layer->find(name))
-            return value;
+        if (const char* value = layer->find(name)) return value;
     return nullptr;
 }
 
@@ -46,8 +44,7 @@ void EnvironmentTable::set(const char* name, const char* value) {
 
 void EnvironmentTable::remove(const char* name) {
     int i = indexOf(name);
-    if (i >= 0)
-        m_pairs.erase(m_pairs.begin() + i);
+    if (i >= 0) m_pairs.erase(m_pairs.begin() + i);
 }
 
 void EnvironmentTable::loadProcessEnvironment() {
@@ -57,8 +54,7 @@ void EnvironmentTable::loadProcessEnvironment() {
         const char* equals = text;
         while (*equals && *equals != '=')
             ++equals;
-        if (!*equals || equals == text)
-            continue;
+        if (!*equals || equals == text) continue;
         set(Estring(text, static_cast<int>(equals - text)).c_str(), equals + 1);
     }
 }
@@ -80,8 +76,7 @@ Estring EnvironmentTable::expand(const char* text) const {
         while (isNameChar(*p))
             ++p;
         Estring name(start, static_cast<int>(p - start));
-        if (*p == '$')
-            ++p;
+        if (*p == '$') ++p;
         const char* value = lookup(name.c_str());
         out += value ? value : "";
     }

@@ -84,8 +84,7 @@ bool FilterExpression::Node::matches(const FilterEntry& entry, time_t now) const
 bool FilterExpression::Node::matchesField(const FilterEntry& entry, time_t now) const {
     switch (field) {
     case kSize:
-        if (entry.size > static_cast<uint64_t>(INT64_MAX))
-            return compare(INT64_MAX, op, value);
+        if (entry.size > static_cast<uint64_t>(INT64_MAX)) return compare(INT64_MAX, op, value);
         return compare(static_cast<int64_t>(entry.size), op, value);
     case kDate:
         return compare(packedDateKey(entry.date), op, value);
@@ -109,13 +108,13 @@ using NodePtr = std::unique_ptr<Node>;
 // and returns null; callers stop at the first null.
 class FilterParser {
 public:
-    explicit FilterParser(const wchar_t* text) : m_p(text), m_dateSeparator(localeFormats().dateSeparator()) {}
+    explicit FilterParser(const wchar_t* text)
+        : m_p(text), m_dateSeparator(localeFormats().dateSeparator()) {}
 
     NodePtr parse() {
         NodePtr root = expression();
         skipSpaces();
-        if (!root || *m_p)
-            return nullptr;
+        if (!root || *m_p) return nullptr;
         return root;
     }
 
@@ -126,8 +125,7 @@ private:
     }
 
     static NodePtr join(Node::Kind kind, NodePtr left, NodePtr right) {
-        if (!left || !right)
-            return nullptr;
+        if (!left || !right) return nullptr;
         auto node = std::make_unique<Node>(kind);
         node->left = std::move(left);
         node->right = std::move(right);
@@ -157,8 +155,7 @@ private:
         if (*m_p == L'!') {
             ++m_p;
             NodePtr inner = factor();
-            if (!inner)
-                return nullptr;
+            if (!inner) return nullptr;
             auto node = std::make_unique<Node>(Node::kNot);
             node->left = std::move(inner);
             return node;
@@ -167,19 +164,17 @@ private:
             ++m_p;
             NodePtr inner = expression();
             skipSpaces();
-            if (!inner || *m_p != L')')
-                return nullptr;
+            if (!inner || *m_p != L')') return nullptr;
             ++m_p;
             return inner;
         }
-        if (*m_p == L'%')
-            return fieldComparison();
+        if (*m_p == L'%') return fieldComparison();
         return namePattern();
     }
 
     NodePtr namePattern() {
         Westring text;
-        int keep = 0;  // length without unquoted trailing spaces
+        int keep = 0; // length without unquoted trailing spaces
         bool quoted = false;
         for (; *m_p; ++m_p) {
             wchar_t c = *m_p;
@@ -187,28 +182,27 @@ private:
                 quoted = !quoted;
                 continue;
             }
-            if (!quoted && (c == L'|' || c == L'&' || c == L')'))
-                break;
+            if (!quoted && (c == L'|' || c == L'&' || c == L')')) break;
             text += c;
-            if (quoted || (c != L' ' && c != L'\t'))
-                keep = text.length();
+            if (quoted || (c != L' ' && c != L'\t')) keep = text.length();
         }
         text.truncate(keep);
-        if (quoted || text.empty())
-            return nullptr;
+        if (quoted || text.empty()) return nullptr;
         auto node = std::make_unique<Node>(Node::kPattern);
         node->pattern = text;
         return node;
     }
 
     NodePtr fieldComparison() {
-        ++m_p;  // '%'
+        ++m_p; // '%'
         Westring name = take([](wchar_t c) { return iswalpha(c) != 0; });
         skipSpaces();
-        Westring op = take([](wchar_t c) { return c == L'<' || c == L'>' || c == L'=' || c == L'!'; });
+        Westring op =
+            take([](wchar_t c) { return c == L'<' || c == L'>' || c == L'=' || c == L'!'; });
         skipSpaces();
         wchar_t separator = m_dateSeparator;
-        Westring value = take([separator](wchar_t c) { return iswalnum(c) != 0 || c == separator; });
+        Westring value =
+            take([separator](wchar_t c) { return iswalnum(c) != 0 || c == separator; });
         auto node = std::make_unique<Node>(Node::kField);
         node->field = fieldNumber(name);
         node->op = opNumber(op);
@@ -225,18 +219,17 @@ private:
     }
 
     static int fieldNumber(const Westring& name) {
-        static const wchar_t* const names[] = {L"size", L"date", L"age", L"attrib", L"owner", L"group"};
+        static const wchar_t* const names[] = {L"size",   L"date",  L"age",
+                                               L"attrib", L"owner", L"group"};
         for (int i = 0; i < 6; ++i)
-            if (name == names[i])
-                return i;
+            if (name == names[i]) return i;
         return -1;
     }
 
     static int opNumber(const Westring& op) {
         static const wchar_t* const ops[] = {L"<", L"<=", L"=", L">", L">=", L"!=", L"=="};
         for (int i = 0; i < 7; ++i)
-            if (op.sameAs(ops[i]))
-                return i == 6 ? kEqual : i;
+            if (op.sameAs(ops[i])) return i == 6 ? kEqual : i;
         return -1;
     }
 
@@ -257,26 +250,22 @@ private:
     }
 
     // Digits with an optional one-letter multiplier.
-    static bool scaled(const Westring& value, const wchar_t* suffixes, std::initializer_list<int64_t> factors,
-                       int64_t& out) {
+    static bool scaled(const Westring& value, const wchar_t* suffixes,
+                       std::initializer_list<int64_t> factors, int64_t& out) {
         int64_t number = 0;
         int i = 0;
         for (; iswdigit(value[i]); ++i) {
-            if (number > INT64_MAX / 10 - 10)
-                return false;
+            if (number > INT64_MAX / 10 - 10) return false;
             number = number * 10 + (value[i] - L'0');
         }
-        if (i == 0)
-            return false;
+        if (i == 0) return false;
         int64_t factor = 1;
         if (value[i]) {
             const wchar_t* hit = wcschr(suffixes, towlower(value[i]));
-            if (!hit || value[i + 1])
-                return false;
+            if (!hit || value[i + 1]) return false;
             factor = factors.begin()[hit - suffixes];
         }
-        if (number > INT64_MAX / factor)
-            return false;
+        if (number > INT64_MAX / factor) return false;
         out = number * factor;
         return true;
     }
@@ -293,14 +282,12 @@ private:
             } else if ((c == m_dateSeparator || c == 0) && digits > 0 && count < 3) {
                 ++count;
                 digits = 0;
-                if (c == 0)
-                    break;
+                if (c == 0) break;
             } else {
                 return false;
             }
         }
-        if (count != 3)
-            return false;
+        if (count != 3) return false;
         int day, month, year;
         switch (localeFormats().dateOrder()) {
         case LocaleFormats::kDayMonthYear:
@@ -312,8 +299,7 @@ private:
         default:
             month = parts[0], day = parts[1], year = parts[2];
         }
-        if (year < 100)
-            year += year < 71 ? 2000 : 1900;
+        if (year < 100) year += year < 71 ? 2000 : 1900;
         out = year * 10000 + month * 100 + day;
         return true;
     }
@@ -342,15 +328,13 @@ private:
     static int64_t userOrGroupId(const Westring& value, bool user) {
         Estring name = value.toUtf8();
         if (user) {
-            if (const passwd* pw = getpwnam(name.c_str()))
-                return pw->pw_uid & 0xFFFF;
+            if (const passwd* pw = getpwnam(name.c_str())) return pw->pw_uid & 0xFFFF;
         } else if (const group* gr = getgrnam(name.c_str())) {
             return gr->gr_gid & 0xFFFF;
         }
         int64_t id = 0;
         for (int i = 0; value[i]; ++i) {
-            if (!iswdigit(value[i]) || id > 0xFFFF)
-                return kNoId;
+            if (!iswdigit(value[i]) || id > 0xFFFF) return kNoId;
             id = id * 10 + (value[i] - L'0');
         }
         return id <= 0xFFFF ? id : kNoId;
@@ -378,8 +362,7 @@ bool FilterExpression::matches(const FilterEntry& entry, time_t now) const {
 
 int FilterExpression::evaluate(const Westring& text, const FilterEntry& entry, time_t now) {
     FilterExpression expression;
-    if (expression.compile(text) != 0)
-        return -1;
+    if (expression.compile(text) != 0) return -1;
     return expression.matches(entry, now) ? 1 : 0;
 }
 
@@ -387,4 +370,11 @@ bool FilterExpression::isValid(const Westring& text) {
     FilterEntry entry;
     entry.name = L"test";
     return evaluate(text, entry, time(nullptr)) >= 0;
+}
+
+const TAssociation* FilterExpression::firstMatch(const AssociationList& list,
+                                                 const FilterEntry& entry, time_t now) {
+    for (const TAssociation& rule : list)
+        if (evaluate(rule.pattern, entry, now) == 1) return &rule;
+    return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Westring.h"
 #include "shell/FilterEntry.h"
+#include "shell/Settings.h"
 
 #include <ctime>
 #include <memory>
@@ -40,6 +41,11 @@ public:
     static int evaluate(const Westring& text, const FilterEntry& entry, time_t now);
     // The syntax check: evaluates against an entry named "test".
     static bool isValid(const Westring& text);
+    // The first rule of an association or colour list whose pattern matches
+    // the entry; nullptr when none does. Rules with a broken pattern (the
+    // list was filled by hand) never match.
+    static const TAssociation* firstMatch(const AssociationList& list, const FilterEntry& entry,
+                                          time_t now);
 
     struct Node;
 

@@ -195,6 +195,11 @@ bool HelpWindow::waitForEvent(int milliseconds) const {
 }
 
 void HelpWindow::run() {
+    // The caller's cursor (a dialog's text field, the command line) would
+    // blink through the help text: hide it while the window is up.
+    CConsole& console = *CConsole::current();
+    const int cursorSize = console.cursorSize();
+    console.setCursorSize(0);
     open();
     for (;;) {
         MouseEvent mouse;
@@ -206,4 +211,5 @@ void HelpWindow::run() {
         if (!handleKey(key)) break;
     }
     m_win.reset();
+    console.setCursorSize(cursorSize);
 }

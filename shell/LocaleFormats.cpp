@@ -12,8 +12,7 @@ namespace {
 // The first character of a multibyte text in the current locale; 0 when the
 // text is empty or not valid.
 wchar_t firstCharacter(const char* text) {
-    if (!text || !*text)
-        return 0;
+    if (!text || !*text) return 0;
     std::mbstate_t state{};
     wchar_t c = 0;
     size_t used = std::mbrtowc(&c, text, std::strlen(text), &state);
@@ -54,10 +53,8 @@ void LocaleFormats::parseDateFormat(const char* format, int& order, wchar_t& sep
     wchar_t sep = 0;
     auto addLetter = [&](char c) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (c == 'e')
-            c = 'd';
-        if ((c == 'd' || c == 'm' || c == 'y') && count < 3)
-            letters[count++] = c;
+        if (c == 'e') c = 'd';
+        if ((c == 'd' || c == 'm' || c == 'y') && count < 3) letters[count++] = c;
     };
     for (const char* p = format ? format : ""; *p; ++p) {
         if (*p != '%') {
@@ -66,10 +63,10 @@ void LocaleFormats::parseDateFormat(const char* format, int& order, wchar_t& sep
             continue;
         }
         ++p;
-        while (*p == 'E' || *p == 'O' || *p == '-' || *p == '_' || *p == '0' || *p == '^' || *p == '#')
+        while (*p == 'E' || *p == 'O' || *p == '-' || *p == '_' || *p == '0' || *p == '^' ||
+               *p == '#')
             ++p;
-        if (!*p)
-            break;
+        if (!*p) break;
         if (const char* composite = expandComposite(*p)) {
             for (const char* c = composite; *c; ++c) {
                 if (std::isalpha(static_cast<unsigned char>(*c)))
@@ -92,11 +89,11 @@ void LocaleFormats::parseDateFormat(const char* format, int& order, wchar_t& sep
 
 Westring LocaleFormats::groupDigits(uint64_t value) const {
     char digits[24];
-    int length = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(value));
+    int length =
+        std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(value));
     Westring out;
     for (int i = 0; i < length; ++i) {
-        if (i > 0 && (length - i) % 3 == 0)
-            out += m_thousands;
+        if (i > 0 && (length - i) % 3 == 0) out += m_thousands;
         out += static_cast<wchar_t>(digits[i]);
     }
     return out;
@@ -113,14 +110,14 @@ Westring LocaleFormats::formatDate(int day, int month, int year) const {
         third = day;
     }
     wchar_t text[32];
-    std::swprintf(text, 32, L"%02d%lc%02d%lc%02d", first % 100, static_cast<wint_t>(m_dateSeparator),
-                  second % 100, static_cast<wint_t>(m_dateSeparator), third % 100);
+    std::swprintf(text, 32, L"%02d%lc%02d%lc%02d", first % 100,
+                  static_cast<wint_t>(m_dateSeparator), second % 100,
+                  static_cast<wint_t>(m_dateSeparator), third % 100);
     return Westring(text);
 }
 
 Westring LocaleFormats::formatPackedDate(uint16_t date) const {
-    if (date == 0xFFFF)
-        return Westring();
+    if (date == 0xFFFF) return Westring();
     int year = ((date >> 9) + 80) % 100;
     return formatDate(date & 31, (date >> 5) & 15, year);
 }

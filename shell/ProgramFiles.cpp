@@ -85,6 +85,7 @@ void ProgramFiles::setProgramPath(const Westring& programPath) {
 }
 
 void ProgramFiles::setIniFile(const Westring& iniPath) {
+    m_iniPath = iniPath;
     if (iniPath.empty()) {
         m_iniDirectory.clear();
         m_iniStem.clear();
@@ -125,6 +126,7 @@ Westring ProgramFiles::path(Kind kind, Copy copy) const {
     case kUserMenu:
         return userDirectory() + userFileStem() + L"mnu";
     case kConfig:
+        if (!m_iniPath.empty()) return m_iniPath;
         return userDirectory() + userFileStem() + L"ini";
     case kHistory:
         return userDirectory() + userFileStem() + L"hst";

@@ -28,7 +28,7 @@ public:
         kHelp = 0,     // S + N + "vnh"
         kManual = 1,   // D + "manual/" + N + "html"
         kUserMenu = 2, // U + N + "mnu"
-        kConfig = 3,   // U + N + "ini"
+        kConfig = 3,   // U + N + "ini", or the ini file named at start-up
         kHistory = 4,  // U + N + "hst"
         kLog = 5,      // U + N + "log"
         kSyntax = 6,   // "syntax.ini" in S or U, see Copy
@@ -46,7 +46,8 @@ public:
     // names the files.
     void setProgramPath(const Westring& programPath);
     // The ini file named on the command line (already normalised to an
-    // absolute path); empty restores the home directory's ".vnl".
+    // absolute path); empty restores the home directory's ".vnl". The named
+    // file itself is the configuration file, whatever its extension.
     void setIniFile(const Westring& iniPath);
     // Overrides the home directory (HOME is read at construction) and the
     // shared data and documentation directories.
@@ -82,6 +83,7 @@ private:
 
     Westring m_home;
     Westring m_programStem = L"vn";
+    Westring m_iniPath;
     Westring m_iniDirectory;
     Westring m_iniStem;
     Westring m_dataDirectory;

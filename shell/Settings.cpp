@@ -25,8 +25,7 @@ const char* const kArchiverDefaults[TArchiverDefinition::kCount][7] = {
 
 TArchiverDefinition TArchiverDefinition::defaults(int type) {
     TArchiverDefinition d;
-    if (type < 0 || type >= kCount)
-        return d;
+    if (type < 0 || type >= kCount) return d;
     const char* const* row = kArchiverDefaults[type];
     d.Extract = row[0];
     d.ExtractListfileSwitch = row[1];
@@ -44,14 +43,8 @@ const char* TArchiverDefinition::name(int type) {
 }
 
 Settings::Settings()
-    : Background(L"gnome-terminal -x ! &"),
-      CaseMod("ll"),
-      CMPMask(L"*"),
-      Editor2(L"editor"),
-      FontFamily("DejaVu Sans Mono"),
-      LeftFilter(L"*"),
-      RightFilter(L"*"),
-      Viewer2(L"pager") {
+    : Background(L"gnome-terminal -x ! &"), CaseMod("ll"), CMPMask(L"*"), Editor2(L"editor"),
+      FontFamily("DejaVu Sans Mono"), LeftFilter(L"*"), RightFilter(L"*"), Viewer2(L"pager") {
     for (int i = 0; i < TArchiverDefinition::kCount; ++i)
         Archivers[i] = TArchiverDefinition::defaults(i);
 }

@@ -26,10 +26,10 @@ struct TArchiverDefinition {
     Estring ExtractListfileSwitch;
     Estring Compress;
     Estring CompressListfileSwitch;
-    Estring Delete;  // empty: deleting members is not supported
+    Estring Delete; // empty: deleting members is not supported
     Estring CompressDirSpec;
     Estring ExtractDirSpec;
-    bool unixPaths = false;  // "\" becomes "/" in member and base paths (TAR only)
+    bool unixPaths = false; // "\" becomes "/" in member and base paths (TAR only)
 
     // The built-in definition of archiver `type` (0 .. kCount-1).
     static TArchiverDefinition defaults(int type);
@@ -52,7 +52,14 @@ public:
     // first four reversed.
     enum SortOrder { kSortName, kSortExtension, kSortTime, kSortSize, kSortUnsorted };
     // Panel display styles; kStyleTree is kept by the panels only.
-    enum PanelStyle { kStyleBrief, kStyleFull, kStyleWide, kStyleBriefWide, kStyleUnix, kStyleTree };
+    enum PanelStyle {
+        kStyleBrief,
+        kStyleFull,
+        kStyleWide,
+        kStyleBriefWide,
+        kStyleUnix,
+        kStyleTree
+    };
     // Panel content.
     enum PanelType { kTypeFiles, kTypeInfo };
 
@@ -64,17 +71,17 @@ public:
     // ---- general options, in the order of the file ----
     bool AutoIndent = false;
     bool AutoSave = false;
-    Westring Background;  // "gnome-terminal -x ! &"
+    Westring Background; // "gnome-terminal -x ! &"
     bool BriefWordRight = true;
     Westring CaseFilter;
-    Estring CaseMod;  // "ll"
+    Estring CaseMod; // "ll"
     bool CaseModRecurse = false;
     bool CaseModDirs = true;
     bool CaseModFiles = true;
     bool Clock = false;
     char CmdChar = '!';
     bool CMPContents = false;
-    Westring CMPMask;  // "*"
+    Westring CMPMask; // "*"
     int CMPSize = 0;
     int CMPTime = 1;
     bool CMPUnmatched = true;
@@ -84,8 +91,8 @@ public:
     bool CtrlRDriveChng = false;
     bool DisableInvert = false;
     bool EscPanelSwitch = false;
-    Westring Editor;   // empty: the internal editor
-    Westring Editor2;  // "editor"
+    Westring Editor;  // empty: the internal editor
+    Westring Editor2; // "editor"
     bool ExpandedTrees = true;
     bool FFRootSearch = true;
     bool FFRecurse = true;
@@ -93,7 +100,7 @@ public:
     bool FFWholeWord = false;
     bool FFMultiDrive = false;
     Estring FFDriveList;
-    Estring FontFamily;  // "DejaVu Sans Mono"
+    Estring FontFamily; // "DejaVu Sans Mono"
     int FontSize = 12;
     bool FullScreen = true;
     bool Hidden = false;
@@ -101,8 +108,8 @@ public:
     bool KeepExtVisible = true;
     Westring Left;
     Westring Right;
-    Westring LeftFilter;   // "*"
-    Westring RightFilter;  // "*"
+    Westring LeftFilter;  // "*"
+    Westring RightFilter; // "*"
     int LeftSort = kSortName;
     int RightSort = kSortName;
     int LeftStyle = kStyleFull;
@@ -111,10 +118,10 @@ public:
     bool RightShowing = true;
     int LeftType = kTypeFiles;
     int RightType = kTypeFiles;
-    int Lines = 0;    // 0: the window's own size
-    int Columns = 0;  // 0: the window's own size
+    int Lines = 0;   // 0: the window's own size
+    int Columns = 0; // 0: the window's own size
     int MaxHist = 500;
-    int MouSpeed = 8;  // 1..1000
+    int MouSpeed = 8; // 1..1000
     bool NumLock = false;
     bool OverStrike = false;
     Westring PathAppend;
@@ -122,19 +129,19 @@ public:
     bool PMClip = true;
     bool RetainCount = false;
     int Saver = 0;
-    int ScrollDelay = 0;  // milliseconds
+    int ScrollDelay = 0; // milliseconds
     bool Shadows = true;
     bool SizeCountPause = false;
     char StartupSide = 'L';
     bool StickyAlt = true;
-    int TabWidth = 8;  // 1..8
+    int TabWidth = 8; // 1..8
     bool TagDirs = false;
-    int16_t TimeMode = 12;  // 12 or 24
+    int16_t TimeMode = 12; // 12 or 24
     bool ThousandSep = false;
     Estring TranslateCP;
     Westring TreeDir;
-    Westring Viewer;   // empty: the internal viewer
-    Westring Viewer2;  // "pager"
+    Westring Viewer;  // empty: the internal viewer
+    Westring Viewer2; // "pager"
     bool ViewerWrap = true;
     bool WaitDOS = false;
     // The "Colours" option is the live colour array of the console

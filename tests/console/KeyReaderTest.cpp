@@ -2,6 +2,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -240,4 +241,37 @@ TEST(EventQueue, PopWaitsUpToItsTimeout) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(queue.pop(30), nullptr);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
+}
+
+TEST_F(KeyReader, TypedTextArrivesCharacterByCharacter) {
+    screen().pushText("a\u00e9\u20ac");
+    EXPECT_EQ(getKey(nullptr, 0), uint32_t('a'));
+    EXPECT_EQ(getKey(nullptr, 0), 0xE9u);
+    EXPECT_EQ(getKey(nullptr, 0), 0x20ACu);
+}
+
+// The window side pushes events and reads rows for painting on its own
+// threads while the application thread reads keys and writes cells; run
+// under the thread sanitizer this shows the locking holds.
+TEST_F(KeyReader, WindowThreadsRunAlongsideTheApplicationThread) {
+    constexpr int kKeys = 2000;
+    std::atomic<bool> done{false};
+    std::thread producer([this] {
+        for (int i = 0; i < kKeys; ++i)
+            console().postKey(0x100 + static_cast<uint32_t>(i), 0, 0);
+    });
+    std::thread painter([this, &done] {
+        Cell row[80];
+        while (!done)
+            console().copyRow(0, 0, 80, row);
+    });
+    for (int i = 0; i < kKeys; ++i) {
+        ASSERT_EQ(getKey(nullptr, -1), 0x100 + static_cast<uint32_t>(i));
+        console().writeText(i % 70, 0, L"key", static_cast<uint8_t>(i));
+        if (i == kKeys / 2)
+            console().resize(100, 30);
+    }
+    done = true;
+    producer.join();
+    painter.join();
 }

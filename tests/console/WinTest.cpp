@@ -265,3 +265,17 @@ TEST_F(SmallWin, SetCursorMovesTheConsoleCursorRelativeToTheOrigin) {
     EXPECT_EQ(screenText(6, 3, 8, 3), "\u00e9t\u00e9");
     EXPECT_EQ(win.writeX(), 6);
 }
+
+TEST_F(SmallWin, WritesCellsAsTheyAre) {
+    Win win(1, 1, 10, 4, 0x07, 0x07, true);
+    CellString cells(L"ab", 0x1E);
+    cells.append(Cell{'c', 0x4F});
+    win.writeCellString(1, 0, cells);
+    const Cell run[] = {{'x', 0x70}, {'y', 0x71}, {0, 0}};
+    win.writeCells(0, 1, run);
+    EXPECT_EQ(screenText(2, 2, 5, 3), picture(R"(
+ abc
+xy  )"));
+    EXPECT_EQ(screenAttrs(3, 2, 5, 2), "1E 1E 4F");
+    EXPECT_EQ(screenAttrs(2, 3, 3, 3), "70 71");
+}

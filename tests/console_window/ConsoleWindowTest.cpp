@@ -18,9 +18,13 @@ using xtest::Rgb;
 class ConsoleWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "DISPLAY is not set: no X server to test on";
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: no X server to test on";
         m_output = m_dir / "probe.out";
-        ASSERT_TRUE(m_probe.start({CONSOLE_PROBE}, m_output));
+        // One icon that loads and one that does not (skipped).
+        const std::string icon = m_dir / "icon.png";
+        ASSERT_EQ(xtest::run({"convert", "-size", "16x16", "xc:red", icon}), 0);
+        ASSERT_TRUE(m_probe.start({CONSOLE_PROBE, m_dir / "missing.png", icon}, m_output));
         ASSERT_TRUE(xtest::waitUntil([&] { return readReady(); }))
             << "the probe did not open its window: " << test::readFile(m_output);
         ASSERT_EQ(xtest::run({"xdotool", "windowfocus", "--sync", windowId()}), 0);
@@ -221,6 +225,21 @@ TEST_F(ConsoleWindowTest, TitleIsSetAsUtf8) {
     std::string out;
     ASSERT_EQ(xtest::run({"xprop", "-id", windowId(), "_NET_WM_NAME"}, &out), 0);
     EXPECT_NE(out.find("\"Varnel probe \u00fc\""), std::string::npos) << out;
+}
+
+TEST_F(ConsoleWindowTest, LoadableIconsBecomeTheWindowIcons) {
+    std::string out;
+    ASSERT_EQ(xtest::run({"xprop", "-id", windowId(), "_NET_WM_ICON"}, &out), 0);
+    EXPECT_NE(out.find("Icon (16 x 16)"), std::string::npos) << out;
+}
+
+// The Break key queues nothing; it only turns an armed break flag into a
+// break request.
+TEST_F(ConsoleWindowTest, BreakKeyRequestsABreakWithoutQueueingAKey) {
+    key("Break");
+    key("F6");
+    ASSERT_TRUE(waitForLine("break 2"));
+    EXPECT_EQ(keyCodes(), std::vector<std::string>{"10040"});
 }
 
 TEST_F(ConsoleWindowTest, ClipboardCopyAndPasteGoThroughTheXSelection) {

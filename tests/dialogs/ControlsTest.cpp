@@ -25,8 +25,8 @@ Left
 struct BoxCase {
     std::vector<uint32_t> keys;
     uint8_t initial;
-    uint8_t plain;   // CheckBox
-    uint8_t states;  // CheckBox3S
+    uint8_t plain;  // CheckBox
+    uint8_t states; // CheckBox3S
 };
 
 TEST_F(ControlsTest, CheckBoxKeys) {
@@ -47,12 +47,14 @@ TEST_F(ControlsTest, CheckBoxKeys) {
         d.addCheckBox(1, 0, 1, &plain, "Chec_k", true);
         d.addCheckBox3S(1, 1, 1, &states, "Chec_k 3", true);
         d.addExitKey(kbF10);
-        for (uint32_t key : c.keys) pushKey(key);
+        for (uint32_t key : c.keys)
+            pushKey(key);
         pushKey(kbF10);
         d.run();
         EXPECT_EQ(plain, c.plain);
         d.setFocus(1);
-        for (uint32_t key : c.keys) pushKey(key == kbAlt('k') ? kbSpace : key);
+        for (uint32_t key : c.keys)
+            pushKey(key == kbAlt('k') ? kbSpace : key);
         pushKey(kbF10);
         d.run();
         EXPECT_EQ(states, c.states);
@@ -147,7 +149,8 @@ TEST_F(ControlsTest, IntegerFieldDigitsBeyondTheIntRangeGiveTheLargestInt) {
     Dialog d(0, 0, 39, 5, 0x70);
     d.addIntegerField(1, 0, 1, &value, 20, true, FieldHistory::kNone);
     d.addExitKey(kbF10);
-    for (int i = 0; i < 20; ++i) pushKey('9');
+    for (int i = 0; i < 20; ++i)
+        pushKey('9');
     pushKey(kbF10);
     d.run();
     EXPECT_EQ(value, 2147483647);

@@ -90,6 +90,27 @@ TEST_F(DialogTest, PressInsideAndReleaseOutsideDoesNothing) {
     EXPECT_EQ(d.run(), 'd');
 }
 
+TEST_F(DialogTest, MiddleClickDoesNotEndTheDialog) {
+    Dialog d(kLeft, kTop, 39, 6, 0x70);
+    d.addPushButton(1, 3, 1, 'd', "_OK");
+    screen().pushClick(20, 2, CConsole::TEvent::OtherButton);
+    screen().pushKey('d');
+    EXPECT_EQ(d.run(), 'd');
+}
+
+TEST_F(DialogTest, SetDefaultMovesEnterToAnotherButton) {
+    uint8_t flag = 0;
+    Dialog d(kLeft, kTop, 39, 6, 0x70);
+    d.addCheckBox(1, 0, 1, &flag, "Flag", true);
+    d.addPushButton(1, 3, 1, 'a', "_Apply");
+    const int cancel = d.addPushButton(12, 3, 0, 27, "Cancel");
+    d.setDefault(0); // not a push button: ignored
+    d.setDefault(cancel);
+    EXPECT_EQ(screenAttrs(13, 4, 13, 4), "71"); // the default's bracket is marked
+    pushKey(kbEnter);
+    EXPECT_EQ(d.run(), 27);
+}
+
 TEST_F(DialogTest, EmptyDialogEndsWithEscAndEnterWithoutButtonsGives13) {
     {
         Dialog d(kLeft, kTop, 19, 4, 0x70);
@@ -124,15 +145,15 @@ TEST_F(DialogTest, DestructionRestoresTheScreen) {
 class FocusTest : public DialogTest {
 protected:
     void build(Dialog& d, int radioGroupFlag) {
-        d.addStringField(1, 0, 1, &text, 10, -1, 13);                 // 0
+        d.addStringField(1, 0, 1, &text, 10, -1, 13); // 0
         // Group flag 1 enters the group at its first element, 2 at its
         // current member.
         d.addRadioButton(1, 1, radioGroupFlag, &choice, 0, "_Zero"); // 1
         d.addRadioButton(1, 2, 0, &choice, 1, "O_ne");               // 2
         d.addRadioButton(1, 3, 0, &choice, 2, "_Two");               // 3
-        d.addCheckBox(1, 4, 1, &flag, "_Flag", true);                 // 4
-        d.addOkCancel(-1, 6, 1);                                      // 5, 6
-        d.addExitKey(kbF10);                                          // 7
+        d.addCheckBox(1, 4, 1, &flag, "_Flag", true);                // 4
+        d.addOkCancel(-1, 6, 1);                                     // 5, 6
+        d.addExitKey(kbF10);                                         // 7
     }
     Westring text;
     int choice = 2;
@@ -148,18 +169,18 @@ struct FocusCase {
 TEST_F(FocusTest, TabShiftTabAndArrowsFollowTheGroups) {
     const FocusCase cases[] = {
         {{}, 0, 2},
-        {{kbTab}, 3, 2},                   // the selected radio button
-        {{kbTab, kbDown}, 1, 0},           // arrows wrap within the group and select
+        {{kbTab}, 3, 2},         // the selected radio button
+        {{kbTab, kbDown}, 1, 0}, // arrows wrap within the group and select
         {{kbTab, kbUp, kbUp}, 1, 0},
         {{kbTab, kbDown, kbTab}, 4, 0},
-        {{kbTab, kbTab, kbTab}, 5, 2},     // the button row
+        {{kbTab, kbTab, kbTab}, 5, 2}, // the button row
         {{kbTab, kbTab, kbTab, kbRight}, 6, 2},
         {{kbTab, kbTab, kbTab, kbRight, kbTab}, 0, 2}, // wraps to the field
-        {{kbShiftTab}, 5, 2},              // backwards: the row's current member
+        {{kbShiftTab}, 5, 2},                          // backwards: the row's current member
         {{kbShiftTab, kbShiftTab}, 4, 2},
         {{kbShiftTab, kbShiftTab, kbShiftTab}, 3, 2},
-        {{kbAlt('f')}, 4, 2},              // hot key of the check box
-        {{kbAlt('n')}, 2, 1},              // hot key of a radio button selects it
+        {{kbAlt('f')}, 4, 2}, // hot key of the check box
+        {{kbAlt('n')}, 2, 1}, // hot key of a radio button selects it
     };
     for (const FocusCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.keys));
@@ -167,7 +188,8 @@ TEST_F(FocusTest, TabShiftTabAndArrowsFollowTheGroups) {
         flag = 0;
         Dialog d(kLeft, kTop, 39, 10, 0x70);
         build(d, 2);
-        for (uint32_t key : c.keys) pushKey(key);
+        for (uint32_t key : c.keys)
+            pushKey(key);
         pushKey(kbF10);
         EXPECT_EQ(d.run(), static_cast<int>(kbF10));
         EXPECT_EQ(d.focus(), c.focus);
@@ -215,7 +237,8 @@ public:
 
 TEST_F(DialogTest, CanChangeFocusMayRefuseOrRedirect) {
     PickyDialog d(kLeft, kTop, 39, 6, 0x70);
-    for (int i = 0; i < 4; ++i) d.addPushButton(1 + 8 * i, 1, 1, 'a' + i, "Btn");
+    for (int i = 0; i < 4; ++i)
+        d.addPushButton(1 + 8 * i, 1, 1, 'a' + i, "Btn");
     d.setFocus(1);
     EXPECT_EQ(d.focus(), 0);
     d.setFocus(2);
@@ -239,16 +262,36 @@ TEST_F(DialogTest, HotKeysComeFromLabelsAndSetHotKeysReplacesThem) {
 
 TEST(AltKeys, MapsAltCodesBackToTheirCharacters) {
     const std::pair<uint32_t, uint32_t> cases[] = {
-        {kbAlt('a'), 'a'},   {kbAlt('x'), 'x'},   {kbAlt('z'), 'z'}, {kbAltDigit(1), '1'},
-        {kbAltDigit(9), '9'}, {kbAltDigit(0), '0'}, {kbAltComma, ','}, {kbAltPeriod, '.'},
-        {kbAltSemicolon, ';'}, {kbAltQuote, '\''}, {kbAltLeftBracket, '['},
-        {kbAltRightBracket, ']'}, {kbAltMinus, '-'}, {kbAltEquals, '='},
-        {kbAltBackslash, '\\'}, {0x30082, '_'},  {0x30083, '+'},   {0x30078, '!'},
-        {0x3007A, '#'},       {0x3007E, '&'},     {0x30080, '('},   {0x30081, ')'},
-        {0x3001A, '{'},       {0x3001B, '}'},     {0x30028, '"'},   {kbF1, kbF1},
+        {kbAlt('a'), 'a'},
+        {kbAlt('x'), 'x'},
+        {kbAlt('z'), 'z'},
+        {kbAltDigit(1), '1'},
+        {kbAltDigit(9), '9'},
+        {kbAltDigit(0), '0'},
+        {kbAltComma, ','},
+        {kbAltPeriod, '.'},
+        {kbAltSemicolon, ';'},
+        {kbAltQuote, '\''},
+        {kbAltLeftBracket, '['},
+        {kbAltRightBracket, ']'},
+        {kbAltMinus, '-'},
+        {kbAltEquals, '='},
+        {kbAltBackslash, '\\'},
+        {0x30082, '_'},
+        {0x30083, '+'},
+        {0x30078, '!'},
+        {0x3007A, '#'},
+        {0x3007E, '&'},
+        {0x30080, '('},
+        {0x30081, ')'},
+        {0x3001A, '{'},
+        {0x3001B, '}'},
+        {0x30028, '"'},
+        {kbF1, kbF1},
         {'q', 'q'},
     };
-    for (const auto& c : cases) EXPECT_EQ(altKeyChar(c.first), c.second) << std::hex << c.first;
+    for (const auto& c : cases)
+        EXPECT_EQ(altKeyChar(c.first), c.second) << std::hex << c.first;
 }
 
 TEST_F(DialogTest, SendEventFromAnotherThreadWhileRunning) {

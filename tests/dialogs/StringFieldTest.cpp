@@ -13,7 +13,9 @@ namespace {
 
 using test::picture;
 
-std::string narrow(const Westring& text) { return text.toUtf8().c_str(); }
+std::string narrow(const Westring& text) {
+    return text.toUtf8().c_str();
+}
 
 class StringFieldTest : public test::ScreenTest {
 protected:
@@ -25,7 +27,8 @@ protected:
         Dialog d(0, 0, 39, 4, 0x70);
         d.addStringField(1, 0, 1, &text, width, maxLength, FieldHistory::kNone);
         d.addExitKey(kbF10);
-        for (uint32_t key : keys) pushKey(key);
+        for (uint32_t key : keys)
+            pushKey(key);
         pushKey(kbF10);
         d.run();
         auto* field = static_cast<StringField*>(d.element(0));
@@ -91,8 +94,7 @@ TEST_F(StringFieldTest, CopyCutAndPasteUseTheProgramsClipboard) {
     EXPECT_EQ(narrow(Clipboard::program().text()), "hello ");
 
     text = L"hello";
-    EXPECT_EQ(edit({kbHome, kbShiftRight, kbShiftRight, kbCtrl('x'), kbEnd, kbShiftIns}),
-              "llohe");
+    EXPECT_EQ(edit({kbHome, kbShiftRight, kbShiftRight, kbCtrl('x'), kbEnd, kbShiftIns}), "llohe");
     text = L"hello";
     EXPECT_EQ(edit({kbEnd, kbShiftLeft, kbShiftDel}), "hell");
     EXPECT_EQ(narrow(Clipboard::program().text()), "o");

@@ -109,6 +109,7 @@ TEST_F(TextFileReading, LineEndsAndStyle) {
         std::vector<std::wstring> lines;
         TextFileReader::LineEndStyle style;
         bool lastTerminated;
+        EncodingMode mode = EncodingUndetermined;
     } cases[] = {
         {"crlf", "a\r\nb\n", {L"a", L"b"}, TextFileReader::LineEndCrLf, true},
         {"lf, unterminated", "a\nb", {L"a", L"b"}, TextFileReader::LineEndLf, false},
@@ -116,12 +117,13 @@ TEST_F(TextFileReading, LineEndsAndStyle) {
          TextFileReader::LineEndLf, false},
         {"lone cr", "a\rb\r", {L"a", L"b"}, TextFileReader::LineEndCrLf, true},
         {"nothing", "", {}, TextFileReader::LineEndUndecided, false},
+        // (A zero byte would make detection choose a code page.)
         {"nul ends a line", std::string("x\0y", 3), {L"x", L"y"}, TextFileReader::LineEndUndecided,
-         false},
+         false, EncodingUtf8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(openWith(c.data), 0);
+        ASSERT_EQ(openWith(c.data, c.mode), 0);
         EXPECT_EQ(lines(), c.lines);
         EXPECT_EQ(reader.lineEndStyle(), c.style);
         EXPECT_EQ(reader.lastLineTerminated(), c.lastTerminated);
@@ -170,6 +172,31 @@ TEST_F(TextFileReading, LongLinesAndCharactersAcrossBlocks) {
     EXPECT_EQ(reader.encoding(), EncodingUtf8);
     EXPECT_EQ(lines(), want);
     EXPECT_EQ(reader.invalidCount(), 0);
+}
+
+// Sequences cut by a block boundary and invalid bytes inside a block read
+// the same through readLine() as through getChar().
+TEST_F(TextFileReading, LinesAgreeWithCharacterReading) {
+    const int64_t block = BlockCacheFile::BlockSize;
+    std::string data(static_cast<size_t>(block - 1), 'a');
+    data += "\xE2\x82\xAC\n";                                   // across the first boundary
+    data += std::string(static_cast<size_t>(block - 5), 'b');
+    data += "\xF0\x9F\x98\x80|\xBF|\xC3" "A|\xFF\xC3\xA9\r\n"; // across the second
+    data += std::string(40, 'c') + "\xC3";                       // cut by the end
+    ASSERT_EQ(openWith(data, EncodingUtf8), 0);
+    std::vector<std::wstring> byChars(1);
+    for (int c; (c = reader.getChar()) >= 0;) {
+        if (c == '\n')
+            byChars.emplace_back();
+        else if (c != '\r')
+            byChars.back() += static_cast<wchar_t>(c);
+    }
+    int invalid = reader.invalidCount();
+    EXPECT_EQ(invalid, 3);
+    ASSERT_EQ(openWith(data, EncodingUtf8), 0);
+    EXPECT_EQ(lines(), byChars);
+    EXPECT_EQ(reader.invalidCount(), invalid);
+    EXPECT_EQ(byChars[0].back(), L'\u20AC');
 }
 
 TEST_F(TextFileReading, PreviousCharSteps) {

@@ -1,5 +1,5 @@
-#include "panels/DosDateTime.h"
 #include "panels/Entry.h"
+#include "panels/DosDateTime.h"
 #include "panels/EntryStore.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ TEST(Entry, NameLivesInlineAndCloneCopiesIt) {
     entry* copy = entry::clone(*e);
     EXPECT_STREQ(copy->name(), L"report.txt");
     EXPECT_EQ(copy->size, 42u);
-    EntryStore store;  // owns and frees both
+    EntryStore store; // owns and frees both
     store.append(e);
     store.append(copy);
     EXPECT_EQ(store.count(), 2);
@@ -37,11 +37,11 @@ TEST(Entry, ReadOnlyRule) {
         unsigned mode, owner, group, uid, gid;
         bool readOnly;
     } cases[] = {
-        {0644, 1000, 100, 1000, 100, false},  // owner may write
-        {0644, 1000, 100, 1001, 100, true},   // not the owner, group has no write bit
-        {0664, 1000, 100, 1001, 100, false},  // group write, same group
-        {0664, 1000, 100, 1001, 200, true},   // group write, other group
-        {0602, 1000, 100, 1001, 200, false},  // others may write
+        {0644, 1000, 100, 1000, 100, false}, // owner may write
+        {0644, 1000, 100, 1001, 100, true},  // not the owner, group has no write bit
+        {0664, 1000, 100, 1001, 100, false}, // group write, same group
+        {0664, 1000, 100, 1001, 200, true},  // group write, other group
+        {0602, 1000, 100, 1001, 200, false}, // others may write
         {0444, 1000, 100, 1000, 100, true},
     };
     for (const Case& c : cases) {
@@ -57,7 +57,7 @@ TEST(DosDateTime, PacksFieldsAndWrapsYearsOutsideRange) {
     EXPECT_EQ(t.year(), 2024);
     EXPECT_EQ(t.second(), 20);
     DosDateTime old = DosDateTime::fromParts(1975, 1, 1, 0, 0, 0);
-    EXPECT_EQ(old.date >> 9, (1975 - 1980) & 0x7F);  // 123: wrapped, not refused
+    EXPECT_EQ(old.date >> 9, (1975 - 1980) & 0x7F); // 123: wrapped, not refused
     DosDateTime last = DosDateTime::fromParts(2107, 12, 31, 23, 59, 58);
     EXPECT_EQ(last.year(), 2107);
 }
@@ -65,7 +65,7 @@ TEST(DosDateTime, PacksFieldsAndWrapsYearsOutsideRange) {
 TEST(DosDateTime, ConvertsThroughLocalTime) {
     setenv("TZ", "UTC", 1);
     tzset();
-    DosDateTime t = DosDateTime::fromTime(1709647640);  // 2024-03-05 14:07:20 UTC
+    DosDateTime t = DosDateTime::fromTime(1709647640); // 2024-03-05 14:07:20 UTC
     EXPECT_EQ(t.day(), 5);
     EXPECT_EQ(t.month(), 3);
     EXPECT_EQ(t.hour(), 14);

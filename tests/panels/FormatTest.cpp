@@ -54,13 +54,15 @@ TEST(ColumnLayout, EightyColumnsKeepMinimumsAndWideScreensShareTheRest) {
     ColumnLayout layout;
     layout.compute(38);
     ASSERT_EQ(layout.count(Settings::kStyleBrief), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(layout.column(Settings::kStyleBrief, i).width, 12);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(layout.column(Settings::kStyleBrief, i).width, 12);
     EXPECT_EQ(layout.column(Settings::kStyleBrief, 2).x, 26);
     EXPECT_EQ(layout.column(Settings::kStyleFull, 0).width, 13);
 
-    layout.compute(64);  // 132 columns
+    layout.compute(64); // 132 columns
     int sum = 0;
-    for (int i = 0; i < 3; ++i) sum += layout.column(Settings::kStyleBrief, i).width;
+    for (int i = 0; i < 3; ++i)
+        sum += layout.column(Settings::kStyleBrief, i).width;
     EXPECT_EQ(sum + 2, 64);
     EXPECT_GE(layout.column(Settings::kStyleBrief, 0).width, 20);
     // Fixed-width columns stay within their maximums; the name takes the rest.
@@ -104,12 +106,13 @@ TEST(EntryFormat, LongNamesAreCutWithMarkKeepingShortExtensions) {
         {L"short.txt", 12, true, L"short.txt"},
         {L"averylongname.txt", 12, true, L"averylo\x10.txt"},
         {L"averylongname.txt", 12, false, L"averylongna\x10"},
-        {L"averylongname.verylongext", 12, true, L"averylongna\x10"},  // extension > w/2
+        {L"averylongname.verylongext", 12, true, L"averylongna\x10"}, // extension > w/2
         {L"noextensionatall", 12, true, L"noextension\x10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(Westring(c.name)));
-        EXPECT_STREQ(EntryFormat::cutName(Westring(c.name), c.width, c.keepExt).c_str(), c.expected);
+        EXPECT_STREQ(EntryFormat::cutName(Westring(c.name), c.width, c.keepExt).c_str(),
+                     c.expected);
     }
 }
 
@@ -130,7 +133,8 @@ TEST(EntryFormat, MarksAndDirectoryLabels) {
     EXPECT_STREQ(EntryFormat::size(*up, 9, options).c_str(), L" \x10UP-DIR\x11");
     dir->attributes |= kEntryLink;
     EXPECT_STREQ(EntryFormat::size(*dir, 8, options).c_str(), L"  \x10LINK\x11");
-    for (entry* e : {link, hidden, dir, up}) delete e;
+    for (entry* e : {link, hidden, dir, up})
+        delete e;
 }
 
 TEST(EntryFormat, DatesFollowLocaleOrderAndTimesTheClockMode) {
@@ -153,7 +157,7 @@ TEST(EntryFormat, DatesFollowLocaleOrderAndTimesTheClockMode) {
     e->time = DosDateTime::fromParts(2024, 3, 5, 0, 5, 0).time;
     options.clock24 = false;
     EXPECT_EQ(utf8(EntryFormat::time(*e, options)), "12:05a");
-    e->date = DosDateTime::fromParts(1975, 1, 2, 0, 0, 0).date;  // wrapped year field
+    e->date = DosDateTime::fromParts(1975, 1, 2, 0, 0, 0).date; // wrapped year field
     options.dateOrder = 0;
     EXPECT_EQ(utf8(EntryFormat::date(*e, options)), "01.02.03");
     e->date = 0xFFFF;

@@ -49,7 +49,7 @@ public:
     }
 
     int starts = 0, stops = 0, polled = 0;
-    int breakAfter = -1;  // request Break after this many entries
+    int breakAfter = -1; // request Break after this many entries
     std::vector<int> errors;
     std::vector<std::string> errorPaths;
 };
@@ -83,6 +83,8 @@ protected:
     RecordingFeedback feedback;
 };
 
-inline std::string utf8(const Westring& text) { return text.toUtf8().c_str(); }
+inline std::string utf8(const Westring& text) {
+    return text.toUtf8().c_str();
+}
 
 } // namespace paneltest

@@ -48,10 +48,10 @@ TEST_F(ReaderTest, ScannerReportsLinksAndUnreachableTargets) {
         EXPECT_TRUE(e->isLink()) << name;
         if (name == "broken-link") {
             EXPECT_TRUE(e->attributes & kEntryUnreachable);
-            EXPECT_TRUE(S_ISLNK(e->mode));  // the link's own status
+            EXPECT_TRUE(S_ISLNK(e->mode)); // the link's own status
         } else {
             EXPECT_FALSE(e->attributes & kEntryUnreachable);
-            EXPECT_EQ(e->size, 10u);  // the target's
+            EXPECT_EQ(e->size, 10u); // the target's
             EXPECT_TRUE(S_ISREG(e->mode));
         }
     }
@@ -66,7 +66,7 @@ TEST_F(ReaderTest, ScannerErrorsAndPatterns) {
     DirScanner notDir;
     EXPECT_EQ(notDir.open(Westring::fromUtf8((dir / "zeta.txt").c_str()), L"*", 0, e), ENOTDIR);
     EXPECT_TRUE(DirScanner::patternMatches(L"*.c", L"Middle.c"));
-    EXPECT_FALSE(DirScanner::patternMatches(L"*.C", L"Middle.c"));  // case-sensitive
+    EXPECT_FALSE(DirScanner::patternMatches(L"*.C", L"Middle.c")); // case-sensitive
     EXPECT_TRUE(DirScanner::patternMatches(L"?eta*", L"zeta.txt"));
     EXPECT_FALSE(DirScanner::patternMatches(L"?", L""));
     DirScanner dirsOnly;
@@ -77,18 +77,18 @@ TEST_F(ReaderTest, ScannerErrorsAndPatterns) {
         EXPECT_TRUE(e->isDirectory());
         ++count;
     }
-    EXPECT_EQ(count, 5);  // ".", "..", "beta", "Alpha", ".cache"
+    EXPECT_EQ(count, 5); // ".", "..", "beta", "Alpha", ".cache"
 }
 
 TEST_F(ReaderTest, ReadSortsByClassWithParentFirstAndHiddenFilesDropped) {
     TPanel panel;
     readInto(panel, dir.path());
     EXPECT_EQ(names(panel), (Names{"..", "Alpha", "beta", "_first.c", "Middle.c", "zeta.txt"}));
-    EXPECT_EQ(panel.directoryNames.count(), 3);  // hidden ".cache" too
+    EXPECT_EQ(panel.directoryNames.count(), 3); // hidden ".cache" too
     settings().Hidden = true;
     PanelReader::read(panel, feedback);
-    EXPECT_EQ(names(panel),
-              (Names{"..", ".cache", "Alpha", "beta", ".hidden", "_first.c", "Middle.c", "zeta.txt"}));
+    EXPECT_EQ(names(panel), (Names{"..", ".cache", "Alpha", "beta", ".hidden", "_first.c",
+                                   "Middle.c", "zeta.txt"}));
 }
 
 TEST_F(ReaderTest, SortOrdersKeepClassesAndReverseOnlyTheKey) {
@@ -98,22 +98,26 @@ TEST_F(ReaderTest, SortOrdersKeepClassesAndReverseOnlyTheKey) {
     readInto(panel, dir.path());
     Names got = names(panel);
     EXPECT_EQ(got[0], "..");
-    EXPECT_EQ(got[3], "old.c");  // oldest file first, still after the directories
+    EXPECT_EQ(got[3], "old.c"); // oldest file first, still after the directories
     panel.sortOrder = kSortSize;
     PanelSorting::sort(panel);
-    EXPECT_EQ(names(panel), (Names{"..", "Alpha", "beta", "old.c", "Middle.c", "_first.c", "zeta.txt"}));
+    EXPECT_EQ(names(panel),
+              (Names{"..", "Alpha", "beta", "old.c", "Middle.c", "_first.c", "zeta.txt"}));
     PanelSorting::setKey(panel, kSortExtension);
-    EXPECT_EQ(names(panel), (Names{"..", "Alpha", "beta", "_first.c", "Middle.c", "old.c", "zeta.txt"}));
+    EXPECT_EQ(names(panel),
+              (Names{"..", "Alpha", "beta", "_first.c", "Middle.c", "old.c", "zeta.txt"}));
     EXPECT_EQ(settings().LeftSort, kSortExtension);
     PanelSorting::reverse(panel);
-    EXPECT_EQ(names(panel), (Names{"..", "beta", "Alpha", "zeta.txt", "old.c", "Middle.c", "_first.c"}));
+    EXPECT_EQ(names(panel),
+              (Names{"..", "beta", "Alpha", "zeta.txt", "old.c", "Middle.c", "_first.c"}));
     EXPECT_EQ(panel.sortOrder, kSortExtension + kSortReversed);
 }
 
 TEST_F(ReaderTest, RootHasNoParentEntry) {
     TPanel panel;
     readInto(panel, "/");
-    for (const std::string& name : names(panel)) EXPECT_NE(name, "..");
+    for (const std::string& name : names(panel))
+        EXPECT_NE(name, "..");
 }
 
 TEST_F(ReaderTest, ReReadKeepsTagsOfSurvivingFilesAndCursorEntry) {
@@ -122,12 +126,12 @@ TEST_F(ReaderTest, ReReadKeepsTagsOfSurvivingFilesAndCursorEntry) {
     int middle = panel.indexOf(L"Middle.c");
     ASSERT_TRUE(PanelTagging::tag(panel, middle, TagMode::Tag));
     ASSERT_TRUE(PanelTagging::tag(panel, panel.indexOf(L"zeta.txt"), TagMode::Tag));
-    EXPECT_FALSE(PanelTagging::tag(panel, 0, TagMode::Tag));  // ".."
+    EXPECT_FALSE(PanelTagging::tag(panel, 0, TagMode::Tag)); // ".."
     EXPECT_EQ(panel.taggedCount, 2);
     EXPECT_EQ(panel.taggedSize, 40u);
     PanelNavigation::moveTo(panel, middle);
     unlink((dir / "zeta.txt").c_str());
-    writeSized(dir, "aaa.c", 1);  // shifts every later entry down
+    writeSized(dir, "aaa.c", 1); // shifts every later entry down
     PanelReader::read(panel, feedback);
     EXPECT_EQ(panel.taggedCount, 1);
     EXPECT_EQ(panel.taggedSize, 30u);
@@ -137,17 +141,18 @@ TEST_F(ReaderTest, ReReadKeepsTagsOfSurvivingFilesAndCursorEntry) {
 
     PanelNavigation::changeDirectory(panel, L"beta", feedback);
     PanelNavigation::changeDirectory(panel, L"..", feedback);
-    EXPECT_EQ(panel.taggedCount, 0);  // another directory in between drops the tags
-    EXPECT_STREQ(panel.current()->name(), L"beta");  // cursor on the directory just left
+    EXPECT_EQ(panel.taggedCount, 0);                // another directory in between drops the tags
+    EXPECT_STREQ(panel.current()->name(), L"beta"); // cursor on the directory just left
 }
 
 TEST_F(ReaderTest, BreakKeepsWhatWasRead) {
-    for (int i = 0; i < 50; ++i) writeSized(dir, "f" + std::to_string(i), 1);
+    for (int i = 0; i < 50; ++i)
+        writeSized(dir, "f" + std::to_string(i), 1);
     TPanel panel;
     feedback.breakAfter = 10;
     readInto(panel, dir.path());
     EXPECT_GE(panel.count, 2);
-    EXPECT_LE(panel.count, 12);  // at most the names polled, plus ".."
+    EXPECT_LE(panel.count, 12); // at most the names polled, plus ".."
     EXPECT_STREQ(panel.entries[0]->name(), L"..");
 }
 
@@ -214,7 +219,8 @@ TEST_F(ReaderTest, NamesThatAreNotUtf8SurviveTheRoundTrip) {
 }
 
 TEST_F(ReaderTest, PositionStackRestoresTopAndCursorOnTheWayBack) {
-    for (int i = 0; i < 60; ++i) dir.mkdir("d" + std::to_string(100 + i));
+    for (int i = 0; i < 60; ++i)
+        dir.mkdir("d" + std::to_string(100 + i));
     TPanel panel;
     readInto(panel, dir.path());
     int target = panel.indexOf(L"d150");
@@ -223,7 +229,7 @@ TEST_F(ReaderTest, PositionStackRestoresTopAndCursorOnTheWayBack) {
     ASSERT_EQ(PanelNavigation::enterCurrent(panel), 0);
     EXPECT_EQ(utf8(panel.path), dir / "d150");
     EXPECT_EQ(panel.currentIndex(), 0);
-    ASSERT_EQ(PanelNavigation::enterCurrent(panel), 0);  // ".."
+    ASSERT_EQ(PanelNavigation::enterCurrent(panel), 0); // ".."
     EXPECT_EQ(panel.top, top);
     EXPECT_STREQ(panel.current()->name(), L"d150");
     PanelNavigation::toPrevious(panel);

@@ -16,7 +16,7 @@ TEST(ConfigEnvironment, LookupFallsThroughTheLayers) {
     EXPECT_STREQ("de_DE", session.lookup("LANG"));
     EXPECT_STREQ("C", process.lookup("LANG"));
     EXPECT_EQ(nullptr, config.lookup("X"));
-    EXPECT_EQ(nullptr, session.lookup("path"));  // names are case-sensitive
+    EXPECT_EQ(nullptr, session.lookup("path")); // names are case-sensitive
     config.set("LANG", "");
     EXPECT_STREQ("C", session.lookup("LANG"));
     EXPECT_EQ(0, config.count());
@@ -43,10 +43,17 @@ TEST(ConfigEnvironment, Expansion) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"~/docs", "/home/u/docs"}, {"~docs", "~docs"},         {"a/~/b", "a/~/b"},
-        {"$V_1", "val"},            {"$V_1$x", "valx"},         {"$V_1$$x", "val"},
-        {"[$V_1]", "[val]"},        {"$UNSET/x", "/x"},         {"$", "$"},
-        {"5$ and $-", "5$ and $-"}, {"$HOME$HOME", "/home/uHOME"},
+        {"~/docs", "/home/u/docs"},
+        {"~docs", "~docs"},
+        {"a/~/b", "a/~/b"},
+        {"$V_1", "val"},
+        {"$V_1$x", "valx"},
+        {"$V_1$$x", "val"},
+        {"[$V_1]", "[val]"},
+        {"$UNSET/x", "/x"},
+        {"$", "$"},
+        {"5$ and $-", "5$ and $-"},
+        {"$HOME$HOME", "/home/uHOME"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

@@ -20,7 +20,8 @@ protected:
     ConfigFileTest() : m_environment(&m_process), m_file(m_settings, m_environment, m_colours) {
         std::memcpy(m_colours, defaultColours, sizeof m_colours);
         m_file.setErrorReporter([this](const Westring& message, const Westring& detail) {
-            m_reports.push_back(std::string(message.toUtf8().c_str()) + "|" + detail.toUtf8().c_str());
+            m_reports.push_back(std::string(message.toUtf8().c_str()) + "|" +
+                                detail.toUtf8().c_str());
         });
         m_process.set("HOME", "/home/u");
     }
@@ -53,34 +54,46 @@ TEST_F(ConfigFileTest, ValuesAreReadByType) {
         {"hidden = on\n", [](const Settings& s) { return s.Hidden; }},
         {"TimeMode=24\n", [](const Settings& s) { return s.TimeMode == 24; }},
         {"TimeMode=24h\n", [](const Settings& s) { return s.TimeMode == 12; }},
-        {"LeftStyle=fancy\n", [](const Settings& s) { return s.LeftStyle == Settings::kStyleFull; }},
-        {"RightStyle=BriefWide\n", [](const Settings& s) { return s.RightStyle == Settings::kStyleBriefWide; }},
+        {"LeftStyle=fancy\n",
+         [](const Settings& s) { return s.LeftStyle == Settings::kStyleFull; }},
+        {"RightStyle=BriefWide\n",
+         [](const Settings& s) { return s.RightStyle == Settings::kStyleBriefWide; }},
         {"LeftSort=RSIZE\n", [](const Settings& s) { return s.LeftSort == 8; }},
         {"RightSort=random\n", [](const Settings& s) { return s.RightSort == 0; }},
         {"LeftType=INFO\nRightType=tree\n",
-         [](const Settings& s) { return s.LeftType == Settings::kTypeInfo && s.RightType == Settings::kTypeFiles; }},
+         [](const Settings& s) {
+             return s.LeftType == Settings::kTypeInfo && s.RightType == Settings::kTypeFiles;
+         }},
         {"MaxHist=abc\n", [](const Settings& s) { return s.MaxHist == 0; }},
         {"FontSize=  14pt  \n", [](const Settings& s) { return s.FontSize == 14; }},
-        {"CmdChar=#x\nStartupSide=R\n", [](const Settings& s) { return s.CmdChar == '#' && s.StartupSide == 'R'; }},
+        {"CmdChar=#x\nStartupSide=R\n",
+         [](const Settings& s) { return s.CmdChar == '#' && s.StartupSide == 'R'; }},
         {"Viewer=  less -R  \r\n", [](const Settings& s) { return s.Viewer.sameAs(L"less -R"); }},
-        {"TreeDir=/d\xc3\xa9j\xc3\xa0\n", [](const Settings& s) { return s.TreeDir.sameAs(L"/d\u00e9j\u00e0"); }},
-        {"MouSpeed=0\nTabWidth=9\n", [](const Settings& s) { return s.MouSpeed == 8 && s.TabWidth == 8; }},
-        {"MouSpeed=1001\nTabWidth=0\n", [](const Settings& s) { return s.MouSpeed == 8 && s.TabWidth == 8; }},
-        {"MouSpeed=1000\nTabWidth=4\n", [](const Settings& s) { return s.MouSpeed == 1000 && s.TabWidth == 4; }},
+        {"TreeDir=/d\xc3\xa9j\xc3\xa0\n",
+         [](const Settings& s) { return s.TreeDir.sameAs(L"/d\u00e9j\u00e0"); }},
+        {"MouSpeed=0\nTabWidth=9\n",
+         [](const Settings& s) { return s.MouSpeed == 8 && s.TabWidth == 8; }},
+        {"MouSpeed=1001\nTabWidth=0\n",
+         [](const Settings& s) { return s.MouSpeed == 8 && s.TabWidth == 8; }},
+        {"MouSpeed=1000\nTabWidth=4\n",
+         [](const Settings& s) { return s.MouSpeed == 1000 && s.TabWidth == 4; }},
         {"Hidden=on\0garbage\n", [](const Settings& s) { return s.Hidden; }},
         {"d3=/srv/data\nD9=~/x\n",
-         [](const Settings& s) { return s.StoredPaths[3].sameAs(L"/srv/data") && s.StoredPaths[9].sameAs(L"~/x"); }},
+         [](const Settings& s) {
+             return s.StoredPaths[3].sameAs(L"/srv/data") && s.StoredPaths[9].sameAs(L"~/x");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        ASSERT_EQ(0, load(std::string(c.text, std::strlen(c.text) + (std::strstr(c.text, "garbage") ? 9 : 0))));
+        ASSERT_EQ(0, load(std::string(c.text, std::strlen(c.text) +
+                                                  (std::strstr(c.text, "garbage") ? 9 : 0))));
         EXPECT_TRUE(c.check(m_settings));
         EXPECT_TRUE(m_reports.empty());
     }
 }
 
 TEST_F(ConfigFileTest, ShortColourListChangesOnlyTheFirstSlots) {
-    m_colours[5] = 0x77;  // a full load puts the defaults back first
+    m_colours[5] = 0x77; // a full load puts the defaults back first
     ASSERT_EQ(0, load("Colours=1 2 3\n"));
     EXPECT_EQ(1, m_colours[0]);
     EXPECT_EQ(2, m_colours[1]);
@@ -93,9 +106,9 @@ TEST_F(ConfigFileTest, SectionsAndHeaders) {
     ASSERT_EQ(0, load("Hidden=on\n"
                       "[Viewer Associations]\n"
                       "*.txt: less\n"
-                      "[associations]\n"  // not a header: still viewer associations
+                      "[associations]\n" // not a header: still viewer associations
                       "*.log: tail\n"
-                      "[Archiver:CAB]\n"  // unknown archiver: still viewer associations
+                      "[Archiver:CAB]\n" // unknown archiver: still viewer associations
                       "*.cab: cabview\n"
                       "  [Archiver:RAR]  \n"
                       "extract = rar e\n"
@@ -118,7 +131,8 @@ TEST_F(ConfigFileTest, SectionsAndHeaders) {
 }
 
 TEST_F(ConfigFileTest, UnknownOptionIsReportedWithItsLineNumber) {
-    ASSERT_EQ(0, load("[General Options]\r\n\r\nFrobnicate=1\r\nManual=x\r\nUse132=on\r\nHidden=on\r\n"));
+    ASSERT_EQ(
+        0, load("[General Options]\r\n\r\nFrobnicate=1\r\nManual=x\r\nUse132=on\r\nHidden=on\r\n"));
     ASSERT_EQ(1u, m_reports.size());
     EXPECT_EQ("Bad directive (Frobnicate) in vn.ini, line 3|", m_reports[0]);
     EXPECT_TRUE(m_settings.Hidden);
@@ -133,7 +147,8 @@ TEST_F(ConfigFileTest, LongLinesAreReadInPiecesThatCountAsLines) {
 }
 
 TEST_F(ConfigFileTest, BadAssociationPatternIsReportedAndDropped) {
-    ASSERT_EQ(0, load("[Associations]\n*.txt: less\n(*.c: gcc\n*.h : vi\n[Colours]\n%size>: red\n"));
+    ASSERT_EQ(0,
+              load("[Associations]\n*.txt: less\n(*.c: gcc\n*.h : vi\n[Colours]\n%size>: red\n"));
     ASSERT_EQ(2u, m_settings.Associations.size());
     EXPECT_TRUE(m_settings.Associations[1].pattern.sameAs(L"*.h"));
     EXPECT_TRUE(m_settings.FileColours.empty());
@@ -179,10 +194,12 @@ TEST_F(ConfigFileTest, ScreenGeometryFollowsTheFile) {
 }
 
 TEST_F(ConfigFileTest, PartialLoadKeepsGeneralOptions) {
-    ASSERT_EQ(0, load("[Associations]\n*.a: one\n[Environment]\nOLD=1\n[General Options]\nHidden=on\n"));
+    ASSERT_EQ(
+        0, load("[Associations]\n*.a: one\n[Environment]\nOLD=1\n[General Options]\nHidden=on\n"));
     m_settings.Hidden = false;
-    m_dir.write("vn.ini", "[Associations]\n*.b: two\n[Environment]\nNEW=2\n[General Options]\nHidden=on\n"
-                          "Frobnicate=1\n*.c: three\n");
+    m_dir.write("vn.ini",
+                "[Associations]\n*.b: two\n[Environment]\nNEW=2\n[General Options]\nHidden=on\n"
+                "Frobnicate=1\n*.c: three\n");
     ASSERT_EQ(0, m_file.loadPartial(widePath()));
     EXPECT_FALSE(m_settings.Hidden);
     ASSERT_EQ(2u, m_settings.Associations.size());
@@ -208,7 +225,8 @@ void changeEverything(Settings& s, EnvironmentTable& env, uint8_t* colours) {
     s.CtrlRDriveChng = s.DisableInvert = s.EscPanelSwitch = s.FFCase = s.FFWholeWord = true;
     s.FFMultiDrive = s.Hidden = s.NumLock = s.OverStrike = s.RetainCount = true;
     s.SizeCountPause = s.TagDirs = s.ThousandSep = s.WaitDOS = true;
-    s.BriefWordRight = s.CaseModDirs = s.CaseModFiles = s.CMPUnmatched = s.ConsoleScrollback = false;
+    s.BriefWordRight = s.CaseModDirs = s.CaseModFiles = s.CMPUnmatched = s.ConsoleScrollback =
+        false;
     s.ExpandedTrees = s.FFRootSearch = s.FFRecurse = s.FullScreen = s.KeepExtVisible = false;
     s.LeftShowing = s.RightShowing = s.PathPrompt = s.PMClip = s.Shadows = s.StickyAlt = false;
     s.ViewerWrap = false;
@@ -296,28 +314,32 @@ TEST_F(ConfigFileTest, SavedFileLayout) {
     m_settings.StoredPaths[2] = L"/two";
     ASSERT_EQ(0, m_file.save(widePath(), 25));
     std::string text = test::readFile(path());
-    EXPECT_EQ(0u, text.find("[Associations]\r\n*.txt: gedit\r\n\r\n[Viewer Associations]\r\n\r\n"
-                            "[Editor Associations]\r\n\r\n[Colours]\r\n\r\n[Directory Colours]\r\n\r\n"
-                            "[Environment]\r\n\r\n[Archiver:ZIP]\r\nCompress=zip -r\r\n"
-                            "CompressListfileSwitch=-@ < \r\nExtract=unzip --z\r\n"
-                            "ExtractListfileSwitch=\r\nDelete=zip -d\r\nCompressDirSpec=! !\\*\r\n"
-                            "ExtractDirSpec=!\\*\r\n\r\n[Archiver:RAR]\r\n"));
+    EXPECT_EQ(0u,
+              text.find("[Associations]\r\n*.txt: gedit\r\n\r\n[Viewer Associations]\r\n\r\n"
+                        "[Editor Associations]\r\n\r\n[Colours]\r\n\r\n[Directory Colours]\r\n\r\n"
+                        "[Environment]\r\n\r\n[Archiver:ZIP]\r\nCompress=zip -r\r\n"
+                        "CompressListfileSwitch=-@ < \r\nExtract=unzip --z\r\n"
+                        "ExtractListfileSwitch=\r\nDelete=zip -d\r\nCompressDirSpec=! !\\*\r\n"
+                        "ExtractDirSpec=!\\*\r\n\r\n[Archiver:RAR]\r\n"));
     size_t general = text.find("[General Options]\r\nAutoIndent=off\r\nAutoSave=off\r\n");
     ASSERT_NE(std::string::npos, general);
     EXPECT_LT(text.find("[Archiver:BZIP2]"), general);
-    EXPECT_NE(std::string::npos, text.find("\r\nColours=27 48 30 62 26 32 7 112 79 48 3 63 48 15 14 7 27 48 \r\n\r\n"
-                                           "d2=/two\r\n"));
+    EXPECT_NE(std::string::npos,
+              text.find("\r\nColours=27 48 30 62 26 32 7 112 79 48 3 63 48 15 14 7 27 48 \r\n\r\n"
+                        "d2=/two\r\n"));
     EXPECT_EQ(text.size() - std::strlen("d2=/two\r\n"), text.rfind("d2=/two\r\n"));
     EXPECT_EQ(std::string::npos, text.find("Manual"));
     EXPECT_EQ(std::string::npos, text.find("Use132"));
-    EXPECT_NE(std::string::npos, text.find("\r\nLeftSort=name\r\nRightSort=name\r\nLeftStyle=full\r\n"));
+    EXPECT_NE(std::string::npos,
+              text.find("\r\nLeftSort=name\r\nRightSort=name\r\nLeftStyle=full\r\n"));
     EXPECT_NE(std::string::npos, text.find("\r\nTimeMode=12\r\n"));
     EXPECT_NE(std::string::npos, text.find("\r\nLeftType=files\r\n"));
 }
 
 TEST_F(ConfigFileTest, SaveKeepsSectionsEditedByHand) {
-    m_dir.write("vn.ini", "[Viewer Associations]\n*.log: tail -f\n[Archiver:ZIP]\nExtract=unzip -o\n"
-                          "[General Options]\nHidden=on\n");
+    m_dir.write("vn.ini",
+                "[Viewer Associations]\n*.log: tail -f\n[Archiver:ZIP]\nExtract=unzip -o\n"
+                "[General Options]\nHidden=on\n");
     m_settings.Clock = true;
     ASSERT_EQ(0, m_file.save(widePath(), 25));
     std::string text = test::readFile(path());
@@ -351,7 +373,7 @@ TEST_F(ConfigFileTest, SaveReplacesTheFileAndLeavesNoTemporary) {
 
 TEST_F(ConfigFileTest, FailedSaveLeavesTheOldFile) {
     m_dir.write("vn.ini", "Hidden=on\n");
-    m_dir.mkdir("vn.!!!");  // the new file cannot be created
+    m_dir.mkdir("vn.!!!"); // the new file cannot be created
     EXPECT_NE(0, m_file.save(widePath(), 25));
     EXPECT_EQ("Hidden=on\n", test::readFile(path()));
     ASSERT_EQ(1u, m_reports.size());

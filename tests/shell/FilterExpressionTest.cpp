@@ -214,4 +214,14 @@ TEST_F(FilterExpressionTest, CompiledExpressionServesManyEntries) {
     EXPECT_FALSE(filter.matches(file(L"a.cpp"), 0));
 }
 
+TEST_F(FilterExpressionTest, FirstMatchingRuleWins) {
+    AssociationList rules = {{L"(broken", L"never"}, {L"*.txt", L"first"}, {L"r*", L"second"}};
+    const TAssociation* hit = FilterExpression::firstMatch(rules, file(L"report.txt"), entryTime());
+    ASSERT_NE(nullptr, hit);
+    EXPECT_TRUE(hit->value.sameAs(L"first"));
+    EXPECT_TRUE(
+        FilterExpression::firstMatch(rules, file(L"run.sh"), entryTime())->value.sameAs(L"second"));
+    EXPECT_EQ(nullptr, FilterExpression::firstMatch(rules, file(L"a.c"), entryTime()));
+}
+
 } // namespace

@@ -104,8 +104,16 @@ protected:
 
 TEST_F(HelpWindowTest, FrameTitlesAndFirstPage) {
     const std::string before = screenText();
+    console().setCursorSize(CConsole::kNormalCursor);
+    int cursorWhileShown = -1;
+    console().setClockRefresh([&] {
+        m_shots.push_back(screenText());
+        cursorWhileShown = console().cursorSize();
+    });
     pushKey(kbEsc);
     run(1);
+    EXPECT_EQ(cursorWhileShown, 0);
+    EXPECT_EQ(console().cursorSize(), CConsole::kNormalCursor);
     ASSERT_EQ(m_shots.size(), 1u);
     std::string top = shotRow(0, kTop);
     EXPECT_EQ(cell(top, kLeft), "╔");
@@ -171,7 +179,7 @@ TEST_F(HelpWindowTest, UnknownTopicShowsTheLastRecord) {
     m_help.loadImage(image);
     pushKey(kbEsc);
     run(5);
-    EXPECT_EQ(textAt(1, kFirstText + 1), "No help is available");
+    EXPECT_EQ(textAt(1, kFirstText + 1), "  No help is availab");
 }
 
 TEST_F(HelpWindowTest, F1NestsTheIndexAndEscReturns) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::string_literals;
@@ -244,4 +245,15 @@ TEST(HistoryStartUp, InstallsItselfForInputFields) {
     EXPECT_EQ(FieldHistory::current(), &history);
     EXPECT_EQ(utf8(history.filePath()), home.path() + "/.vnl/vn.hst");
     FieldHistory::setCurrent(nullptr);
+}
+
+TEST_F(HistoryTest, CompactionKeepsALinkedHistoryFileALink) {
+    std::string real = m_dir.write("kept.hst", "a\r\nb\r\na\r\n");
+    m_dir.mkdir(".vnl");
+    ASSERT_EQ(symlink(real.c_str(), m_path.c_str()), 0);
+    auto history = restart();
+    struct stat st;
+    ASSERT_EQ(lstat(m_path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(test::readFile(real), "b\r\na\r\n");
 }

@@ -89,6 +89,11 @@ TEST(ProgramFiles, IniFileMovesPerUserFilesButNotSharedOnes) {
     // The help file comes with the program, whatever the ini file is called.
     EXPECT_EQ(utf8(files.path(ProgramFiles::kHelp)), "/data/vn.vnh");
 
+    // A named file is the configuration file whatever its extension.
+    files.setIniFile(L"/work/conf/alt.cfg");
+    EXPECT_EQ(utf8(files.path(ProgramFiles::kConfig)), "/work/conf/alt.cfg");
+    EXPECT_EQ(utf8(files.path(ProgramFiles::kHistory)), "/work/conf/alt.hst");
+
     files.setIniFile(Westring());
     EXPECT_EQ(utf8(files.path(ProgramFiles::kHistory)), "/home/u/.vnl/vn.hst");
 }

@@ -5,14 +5,16 @@
 //   key <code> <state>           codes and states in hex
 //   pointer <kind> <column> <row>
 //   paste <text>                 after F2, the X clipboard's text
+//   break <flag>                 after F6, the break flag (armed at start)
 // F3 moves the cursor onto the grey cell (2,2); F4 scrolls rows 0-4 up by
-// two lines.
+// two lines. Arguments are icon files for the window.
 #include "console/CConsole.h"
 #include "console/gtk/GtkConsole.h"
 #include "console/gtk/GtkConsoleWindow.h"
 
 #include <clocale>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,7 @@ void printEvent(CConsole& console, uint32_t code, const MouseEvent& mouse) {
     }
     if (code == kbF3) console.setCursor(2, 2);
     if (code == kbF4) console.scrollUp(0, 0, 40, 5, 2, 0x07);
+    if (code == kbF6) std::printf("break %d\n", breakFlag.load());
     std::fflush(stdout);
 }
 
@@ -58,6 +61,11 @@ int main(int argc, char** argv) {
     drawKnownCells(console);
     console.setTitle(L"Varnel probe \u00fc");
     console.copyToClipboard(L"probe clipboard \u00fc");
+    std::vector<Estring> icons;
+    for (int i = 1; i < argc; ++i)
+        icons.push_back(Estring(argv[i]));
+    console.setIcons(icons);
+    breakFlag = BreakArmed;
     auto* window = static_cast<GtkConsoleWindow*>(console.window());
     std::printf("ready %lx %d %d\n", window->xid(), console.cellWidth(), console.cellHeight());
     std::fflush(stdout);

@@ -1,0 +1,75 @@
+#include "app/LabelRow.h"
+
+#include "console/CConsole.h"
+#include "console/ColourClasses.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+const char* const kLabels[LabelRow::kSets][LabelRow::kKeys] = {
+    {"1Help", "2Menu", "3View", "4Edit", "5Copy", "6RenMov", "7Mkdir", "8Delete", "9PullDn",
+     "10Quit"},
+    {"1Left", "2Right", "3View..", "4Edit..", "5DStore", "6Object", "7Find", "8Histry",
+     "9EGA Ln", "10Tree"},
+    {"1Left", "2Right", "3Name", "4Exten", "5Time", "6Size", "7Unsort", "8Revers", "9", "10"},
+    {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+    {"1Manual", "2MnMenu", "3View..", "4Edit..", "5Copy", "6Rename", "7MkArch", "8DelOne",
+     "9SavSet", "10MenuRe"},
+    {"1Brief", "2Full", "3Wide", "4BriefW", "5Unix", "6", "7FindRC", "8DirHst", "9ColChg", "10"},
+    {"1", "2", "3", "4", "5SymLnk", "6", "7", "8", "9", "10"},
+    {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+};
+
+int slotStart(int key, int columns) { return key * columns / LabelRow::kKeys; }
+
+} // namespace
+
+int LabelRow::setIndex(uint32_t modifiers) {
+    return ((modifiers & modAlt) ? 1 : 0) + ((modifiers & modCtrl) ? 2 : 0) +
+           ((modifiers & modShift) ? 4 : 0);
+}
+
+const char* LabelRow::label(int set, int key) { return kLabels[set & 7][key]; }
+
+void LabelRow::draw(CConsole& console, uint32_t modifiers) {
+    int columns = console.columns();
+    int y = console.rows() - 1;
+    int set = setIndex(modifiers);
+    console.beginUpdate();
+    for (int key = 0; key < kKeys; ++key) {
+        int x = slotStart(key, columns);
+        int width = slotStart(key + 1, columns) - x;
+        const char* text = label(set, key);
+        int digits = 0;
+        while (std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+        Westring number = Westring::fromLatin1(text).left(digits);
+        Westring rest = Westring::fromLatin1(text + digits);
+        // The last cell of each slot stays in the number colour as a gap.
+        int restWidth = width - digits - (key + 1 < kKeys ? 1 : 0);
+        while (rest.length() < restWidth) rest += L' ';
+        rest.truncate(restWidth);
+        console.writeText(x, y, number, colours[ccCommandLine]);
+        console.writeText(x + digits, y, rest, colours[ccMenuBar]);
+        if (key + 1 < kKeys) console.writeText(x + width - 1, y, L" ", colours[ccCommandLine]);
+    }
+    console.endUpdate();
+}
+
+int LabelRow::keyAtColumn(int x, int columns) {
+    for (int key = kKeys - 1; key > 0; --key)
+        if (x >= slotStart(key, columns)) return key;
+    return 0;
+}
+
+uint32_t LabelRow::keyCode(int key, uint32_t modifiers) {
+    int n = key + 1;
+    bool shift = modifiers & modShift, ctrl = modifiers & modCtrl, alt = modifiers & modAlt;
+    if (alt && shift) return kbAltShiftFn(n);
+    if (ctrl && shift) return kbCtrlShiftFn(n);
+    if (alt) return kbAltFn(n);
+    if (ctrl) return kbCtrlFn(n);
+    if (shift) return kbShiftFn(n);
+    return kbFn(n);
+}
