@@ -9,6 +9,7 @@
 #include "app/ProgramCommands.h"
 #include "app/Setup.h"
 #include "app/WindowTitle.h"
+#include "console/Win.h"
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "dialogs/MessageBox.h"

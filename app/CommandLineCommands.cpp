@@ -6,6 +6,7 @@
 #include "app/ShellWord.h"
 #include "console/CConsole.h"
 #include "panels/PanelCommands.h"
+#include "console/Win.h"
 #include "panels/TPanel.h"
 #include "shell/History.h"
 #include "shell/Settings.h"

@@ -11,6 +11,7 @@
 #include "dialogs/MessageBox.h"
 #include "foundation/FileNameCodec.h"
 #include "panels/PanelNavigation.h"
+#include "console/Win.h"
 #include "panels/TPanel.h"
 #include "shell/EnvironmentTable.h"
 #include "shell/History.h"
@@ -35,7 +36,7 @@ void DirectoryCommands::install(KeyTable& keys) {
 
 Westring DirectoryCommands::expand(const Westring& path) {
     Estring bytes = fileNameToBytes(path);
-    return fileNameToWide(sessionEnvironment().expand(bytes.c_str()));
+    return fileNameToWide(sessionEnvironment().expand(bytes.c_str()).c_str());
 }
 
 int DirectoryCommands::goTo(MainLoop& loop, TPanel& panel, const Westring& path) {

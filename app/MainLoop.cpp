@@ -5,6 +5,7 @@
 #include "app/MenuCodes.h"
 #include "app/MouseCommands.h"
 #include "app/WindowTitle.h"
+#include "console/Win.h"
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "dialogs/ShortenPath.h"
@@ -47,6 +48,10 @@ void MainLoop::refreshScreen() {
     m_redraw = kRedrawNothing;
     drawCommandLine();
 }
+
+TPanel& MainLoop::panel(int side) { return m_panels[side]; }
+TPanel& MainLoop::activePanel() { return m_panels[m_active]; }
+TPanel& MainLoop::otherPanel() { return m_panels[1 - m_active]; }
 
 bool MainLoop::panelsOff() const { return !m_panels[0].visible && !m_panels[1].visible; }
 

@@ -46,9 +46,9 @@ public:
     CommandLine& commandLine() { return m_commandLine; }
     PullDownMenu& menu() { return m_menu; }
     Clock& clock() { return m_clock; }
-    TPanel& panel(int side) { return m_panels[side]; }
-    TPanel& activePanel() { return m_panels[m_active]; }
-    TPanel& otherPanel() { return m_panels[1 - m_active]; }
+    TPanel& panel(int side);
+    TPanel& activePanel();
+    TPanel& otherPanel();
     int activeSide() const { return m_active; }
     void setActiveSide(int side);
     // True when neither panel is shown.

@@ -9,6 +9,7 @@
 #include "panels/PanelNavigation.h"
 #include "panels/PanelTagging.h"
 #include "panels/PanelWindow.h"
+#include "console/Win.h"
 #include "panels/TPanel.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "app/KeyTable.h"
 #include "app/MainLoop.h"
 #include "app/MenuCodes.h"
+#include "console/Win.h"
 #include "console/KeyCodes.h"
 #include "panels/PanelCommands.h"
 #include "panels/PanelNavigation.h"

@@ -6,6 +6,7 @@
 #include "app/MenuCodes.h"
 #include "app/QuitDialog.h"
 #include "app/Setup.h"
+#include "console/Win.h"
 #include "console/CConsole.h"
 #include "panels/PanelCommands.h"
 #include "panels/PanelGeometry.h"

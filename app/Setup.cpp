@@ -1,6 +1,7 @@
 #include "app/Setup.h"
 
 #include "dialogs/MessageBox.h"
+#include "console/Win.h"
 #include "panels/TPanel.h"
 #include "shell/ConfigFile.h"
 #include "shell/ProgramFiles.h"

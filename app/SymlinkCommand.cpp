@@ -11,6 +11,7 @@
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
 #include "panels/PanelReader.h"
+#include "console/Win.h"
 #include "panels/TPanel.h"
 #include "shell/History.h"
 

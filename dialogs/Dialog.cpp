@@ -46,6 +46,7 @@ int Dialog::add(DialogElement* element, int group) {
     if (count() >= kMaxElements) return -1;
     const int index = count();
     element->m_index = index;
+    element->m_added = true;
     if (index == 0 || group != 0) {
         element->m_group = index;
         element->m_current = index;

@@ -12,11 +12,6 @@
 #include "foundation/TObjectStore.h"
 #include "foundation/Westring.h"
 
-class CheckBox;
-class ListBoxBase;
-class ProgressIndicator;
-class StringField;
-
 // A framed window holding up to kMaxElements controls, with focus movement,
 // hot keys and a modal event loop (run) that ends with a result code: 13 for
 // Enter or OK, 27 for Esc or Cancel, a button's own code otherwise.

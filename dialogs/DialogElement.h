@@ -57,6 +57,8 @@ public:
     uint32_t key() const { return m_key; }
     bool enterAtFirst() const { return m_enterAtFirst; }
     bool hasFocus() const;
+    // False for an element the dialog refused because it was full.
+    bool added() const { return m_added; }
 
     void setFocusable(bool on) { m_focusable = on; }
     void setKey(uint32_t code) { m_key = code; }
@@ -78,4 +80,5 @@ private:
     bool m_focusable = true;
     uint32_t m_key = 0;
     bool m_enterAtFirst = false;
+    bool m_added = false;
 };

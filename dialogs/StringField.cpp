@@ -34,7 +34,7 @@ StringField::StringField(Dialog* dialog, int x, int y, Westring* buffer, int wid
 }
 
 StringField::~StringField() {
-    if (dialog()->result() != 27) commit();
+    if (added() && dialog()->result() != 27) commit();
 }
 
 bool StringField::hasHistory() const {
@@ -238,12 +238,13 @@ bool StringField::handleKey(uint32_t code) {
     bool consumed = true;
     if (m_literalNext && code < 0x10000) {
         // After Ctrl+Q every character code, control codes included, is text.
+        m_literalNext = false;
         typeCharacter(static_cast<wchar_t>(code));
         clearSelection();
-    } else if (!moveKey(code)) {
-        consumed = editKey(code);
+    } else {
+        m_literalNext = false; // Ctrl+Q sets it again in editKey
+        consumed = moveKey(code) || editKey(code);
     }
-    if (code != kbCtrl('q')) m_literalNext = false;
     if (!consumed) return false;
     m_replaceOnFirstKey = false;
     edited();

@@ -254,8 +254,12 @@ bool PanelReader::handleError(TPanel& panel, DirReadFeedback& feedback, int code
 
 void PanelReader::addParentEntry(TPanel& panel) {
     if (panel.isRoot()) return;
-    for (int i = 0; i < panel.count; ++i)
-        if (panel.entries[i]->sortClass == kClassParent) return;
+    for (int i = 0; i < panel.count; ++i) {
+        if (panel.entries[i]->sortClass != kClassParent) continue;
+        // ".." leads even when the panel keeps directory order.
+        std::rotate(panel.entries, panel.entries + i, panel.entries + i + 1);
+        return;
+    }
     entry* parent = entry::create(L"..", 2);
     parent->attributes = kEntryDirectory;
     parent->sortClass = kClassParent;

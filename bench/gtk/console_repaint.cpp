@@ -85,14 +85,20 @@ int main(int argc, char** argv) {
     ConsoleWindow& window = *console.window();
     for (int i = 0; i < kWarmUp; ++i)
         paintOnce(window);
-    std::vector<double> ms;
-    for (int i = 0; i < kSamples; ++i)
-        ms.push_back(paintOnce(window));
+    std::vector<double> ms, cpu;
+    for (int i = 0; i < kSamples; ++i) {
+        const Sample sample = paintOnce(window);
+        ms.push_back(sample.wallMs);
+        cpu.push_back(sample.cpuMs);
+    }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
     std::printf("full repaint %dx%d, %d samples: median %.2f ms  (min %.2f, q1 %.2f, q3 %.2f, "
                 "max %.2f)  target < 5.5 ms\n",
                 kColumns, kRows, kSamples, quantile(ms, 0.5), ms.front(), quantile(ms, 0.25),
                 quantile(ms, 0.75), ms.back());
+    std::printf("  of which this process's CPU: median %.2f ms (q1 %.2f, q3 %.2f)\n",
+                quantile(cpu, 0.5), quantile(cpu, 0.25), quantile(cpu, 0.75));
     CConsole::setCurrent(nullptr);
     return quantile(ms, 0.5) < 5.5 ? 0 : 1;
 }

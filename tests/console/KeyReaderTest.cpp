@@ -268,8 +268,7 @@ TEST_F(KeyReader, WindowThreadsRunAlongsideTheApplicationThread) {
     for (int i = 0; i < kKeys; ++i) {
         ASSERT_EQ(getKey(nullptr, -1), 0x100 + static_cast<uint32_t>(i));
         console().writeText(i % 70, 0, L"key", static_cast<uint8_t>(i));
-        if (i == kKeys / 2)
-            console().resize(100, 30);
+        if (i == kKeys / 2) console().resize(100, 30);
     }
     done = true;
     producer.join();

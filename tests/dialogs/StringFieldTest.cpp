@@ -72,6 +72,7 @@ TEST_F(StringFieldTest, KeyTable) {
         {"abc", {kbEnd, kbCtrl('q'), kbCtrl('a')}, "abc\x01", 4},
         {"abc", {kbEnd, kbCtrl('a')}, "abc", 3}, // control codes need Ctrl+Q
         {"abc", {kbEnd, kbCtrl('q'), kbCtrl('c')}, "abc\x03", 4},
+        {"abc", {kbEnd, kbCtrl('q'), kbCtrl('q'), kbCtrl('a')}, "abc\x11", 4}, // only one literal
         {"abc", {kbEnd, 'd', 'e'}, "abcde", 5},
     };
     for (const EditCase& c : cases) {

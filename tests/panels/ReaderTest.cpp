@@ -252,3 +252,27 @@ TEST(PanelNavigationPaths, NormaliseResolvesDotsAndSlashes) {
         EXPECT_STREQ(PanelNavigation::normalise(Westring(c.base), Westring(c.target)).c_str(),
                      c.expected);
 }
+
+TEST_F(ReaderTest, CaseFilterConvertsNamesOnListedFileSystems) {
+    Westring type, mount;
+    PanelReader::lookupMount(Westring::fromUtf8(dir.path().c_str()), type, mount);
+    if (type.empty()) GTEST_SKIP() << "no mount table";
+    settings().CaseFilter = Westring(L"msdos,") + Westring(type).toLower();
+    TPanel panel;
+    readInto(panel, dir.path());
+    EXPECT_EQ(utf8(panel.fileSystemType), utf8(type));
+    EXPECT_EQ(names(panel), (Names{"..", "ALPHA", "BETA", "_first.c", "middle.c", "zeta.txt"}));
+}
+
+TEST_F(ReaderTest, UnsortedReReadsInDirectoryOrder) {
+    TPanel panel;
+    readInto(panel, dir.path());
+    PanelSorting::setKey(panel, kSortUnsorted);
+    Names expected{".."};
+    DirScanner scanner;
+    entry* e = nullptr;
+    for (int code = scanner.open(Westring::fromUtf8(dir.path().c_str()), L"*", 0, e); code == 0;
+         code = scanner.next(e))
+        expected.push_back(utf8(Westring(e->name())));
+    EXPECT_EQ(names(panel), expected);
+}

@@ -3,6 +3,7 @@
 #include "console/KeyCodes.h"
 #include "shell/Help.h"
 #include "shell/HelpFile.h"
+#include "shell/Settings.h"
 #include "tests/support/screen/ScreenTest.h"
 
 #include <string>
@@ -244,4 +245,20 @@ TEST_F(HelpWindowTest, ShowHelpUsesTheLoadedText) {
     ASSERT_EQ(m_shots.size(), 1u);
     EXPECT_NE(m_shots[0].find("Internal Viewer"), std::string::npos);
     Help::file().unload();
+}
+
+TEST_F(HelpWindowTest, HeldButtonKeepsScrollingUntilTheEnd) {
+    settings().ScrollDelay = 1;
+    // No release comes: the window scrolls line by line to the last page and
+    // stops there. Esc is queued only when the window asks for a key again.
+    console().setClockRefresh([this] {
+        m_shots.push_back(screenText());
+        if (!console().keyAvailable()) pushKey(kbEsc);
+    });
+    screen().pushPress(40, kLastText);
+    run(1);
+    settings().ScrollDelay = 0;
+    ASSERT_EQ(m_shots.size(), 2u);
+    EXPECT_EQ(textAt(1, kFirstText), "Panels line 23");
+    EXPECT_EQ(marks(1), "▲║");
 }

@@ -1,0 +1,97 @@
+#include "app/PathNormaliser.h"
+#include "app/ProgramArguments.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    ProgramArguments::Result result;
+    ProgramArguments arguments;
+};
+
+Parsed parse(std::vector<std::string> words, const std::string& cwd = "/work") {
+    words.insert(words.begin(), "vn");
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    Parsed parsed;
+    parsed.result = parsed.arguments.parse(static_cast<int>(argv.size()), argv.data(),
+                                           Westring::fromUtf8(cwd.c_str()));
+    return parsed;
+}
+
+std::string utf8(const Westring& text) { return text.toUtf8().c_str(); }
+
+TEST(ProgramArguments, OptionLettersIgnoreCaseAndTakeTheNextArgument) {
+    Parsed p = parse({"-V", "notes.txt", "\\l", "/tmp", "-R", "/usr", "-x", "/tmp/exit"});
+    ASSERT_EQ(p.result, ProgramArguments::kOk);
+    EXPECT_EQ(utf8(p.arguments.viewFile), "notes.txt");
+    EXPECT_EQ(utf8(p.arguments.leftDirectory), "/tmp");
+    EXPECT_EQ(utf8(p.arguments.rightDirectory), "/usr");
+    EXPECT_EQ(utf8(p.arguments.exitDirectoryFile), "/tmp/exit");
+    EXPECT_EQ(utf8(p.arguments.programPath), "vn");
+}
+
+TEST(ProgramArguments, LaterOptionWins) {
+    Parsed p = parse({"-l", "/first", "-l", "/second"});
+    EXPECT_EQ(utf8(p.arguments.leftDirectory), "/second");
+}
+
+TEST(ProgramArguments, ErrorsAndTrailingOptions) {
+    EXPECT_EQ(parse({"-q"}).result, ProgramArguments::kUsage);
+    EXPECT_EQ(parse({"-e"}).result, ProgramArguments::kNoFile);
+    EXPECT_EQ(parse({"-l", "/tmp", "-v"}).result, ProgramArguments::kNoFile);
+    Parsed trailing = parse({"-l"});
+    EXPECT_EQ(trailing.result, ProgramArguments::kOk);
+    EXPECT_TRUE(trailing.arguments.leftDirectory.empty());
+    EXPECT_STREQ(ProgramArguments::usageText(),
+                 "Usage:\tvn [ini_file] [-v|-e file_name] [-l|-r directory]\n"
+                 "\t-v: invoke internal viewer\n\t-e: invoke internal editor\n"
+                 "\t-l: specify left panel's directory\n\t-r: specify right panel's directory");
+}
+
+TEST(ProgramArguments, PlainArgumentNamesIniFileOnlyWhenItIsAFile) {
+    test::TempDir dir;
+    dir.write("alt.ini", "");
+    dir.mkdir("sub");
+    EXPECT_TRUE(parse({dir.path()}).arguments.iniFile.empty()) << "a directory is ignored";
+    EXPECT_TRUE(parse({dir / "missing.ini"}).arguments.iniFile.empty()) << "a missing file too";
+    EXPECT_EQ(utf8(parse({"sub/../alt.ini"}, dir.path()).arguments.iniFile), dir / "alt.ini");
+}
+
+struct NormaliseCase {
+    const char* path;
+    const char* base;
+    int error;
+    const char* expected;
+};
+
+TEST(PathNormaliser, ResolvesDotsAndRejectsBadPaths) {
+    const NormaliseCase cases[] = {
+        {"/a/./b/", "", 0, "/a/b"},
+        {"/a/b/../c", "", 0, "/a/c"},
+        {"/a/b/c/.../d", "", 0, "/a/d"},
+        {"/a/b/c/..../d", "", 0, "/d"},
+        {"x/y", "/base", 0, "/base/x/y"},
+        {"..", "/base", 0, "/"},
+        {"\\a\\b", "", 0, "/a/b"},
+        {"/..", "", EINVAL, nullptr},
+        {"/a/....", "", EINVAL, nullptr},
+        {"/a:b", "", EINVAL, nullptr},
+        {"c:", "/base", EINVAL, nullptr},
+    };
+    for (const NormaliseCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        Westring out(L"unchanged");
+        EXPECT_EQ(PathNormaliser::normalise(Westring::fromUtf8(c.path), Westring::fromUtf8(c.base), out),
+                  c.error);
+        EXPECT_EQ(utf8(out), c.expected ? c.expected : "unchanged");
+    }
+}
+
+} // namespace
