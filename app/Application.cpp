@@ -124,16 +124,18 @@ void Application::setUpPanels() {
                                                                                    : kPanelFiles;
         panel.filter = side == 0 ? s.LeftFilter : s.RightFilter;
         panel.visible = side == 0 ? s.LeftShowing : s.RightShowing;
+        // The shell has expanded the command line's directories; the
+        // settings' ones may hold "~/" and "$NAME".
         const Westring& option = side == 0 ? m_arguments.leftDirectory : m_arguments.rightDirectory;
-        openPanel(panel, option.empty() ? (side == 0 ? s.Left : s.Right) : option);
+        Westring setting = side == 0 ? s.Left : s.Right;
+        openPanel(panel, option.empty() ? DirectoryCommands::expand(setting) : option);
     }
     m_panelsSetUp = true;
 }
 
 void Application::openPanel(TPanel& panel, const Westring& start) {
     panel.path = PathNormaliser::currentDirectory();
-    if (start.empty() || PanelNavigation::changeDirectory(panel, DirectoryCommands::expand(start)) != 0)
-        PanelReader::read(panel);
+    if (start.empty() || PanelNavigation::changeDirectory(panel, start) != 0) PanelReader::read(panel);
 }
 
 void Application::run() {

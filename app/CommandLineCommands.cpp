@@ -5,7 +5,6 @@
 #include "app/PanelKeyCommands.h"
 #include "app/ShellWord.h"
 #include "console/CConsole.h"
-#include "panels/PanelCommands.h"
 #include "console/Win.h"
 #include "panels/TPanel.h"
 #include "shell/History.h"
@@ -41,13 +40,7 @@ void CommandLineCommands::moveKey(MainLoop& loop, uint32_t code) {
     switch (code) {
     case kbCtrl('s'):
     case kbAltLeft: line.left(); break;
-    case kbAltRight:
-        if (!loop.activePanel().quickSearch.empty()) {
-            PanelCommands::quickSearchKey(loop.activePanel(), code);
-            break;
-        }
-        line.right();
-        break;
+    case kbAltRight:  // during a quick search the main loop takes it first
     case kbCtrl('d'): line.right(); break;
     case kbCtrlLeft: line.wordLeft(); break;
     case kbCtrlRight: line.wordRight(brief); break;

@@ -12,6 +12,7 @@
 #include "panels/PanelCommands.h"
 #include "panels/PanelReader.h"
 #include "panels/PanelWindow.h"
+#include "panels/QuickSearch.h"
 #include "panels/TPanel.h"
 #include "shell/History.h"
 #include "shell/Settings.h"
@@ -208,8 +209,14 @@ void MainLoop::updateMenuMarks() {
 
 bool MainLoop::continueQuickSearch(uint32_t code) {
     TPanel& panel = activePanel();
-    if (panel.quickSearch.empty() || !settings().StickyAlt) return false;
-    if (!PanelCommands::quickSearchKey(panel, code)) return false;
+    if (panel.quickSearch.empty()) return false;
+    if (code == kbAltRight) {
+        // Alt-Right extends the search text instead of moving the line's cursor.
+        QuickSearch::complete(panel);
+        panel.redraw = true;
+        return true;
+    }
+    if (!settings().StickyAlt || !PanelCommands::quickSearchKey(panel, code)) return false;
     panel.redraw = true;
     return true;
 }

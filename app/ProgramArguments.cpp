@@ -56,14 +56,14 @@ ProgramArguments::Result ProgramArguments::takeOption(char letter, const char* v
 }
 
 void ProgramArguments::takePlainArgument(const char* argument, const Westring& currentDirectory) {
-    Estring name(argument);
-    DIR* directory = opendir(name.c_str());
+    Westring normalised;
+    if (PathNormaliser::normalise(fileNameToWide(argument), currentDirectory, normalised) != 0)
+        return;
+    DIR* directory = opendir(fileNameToBytes(normalised).c_str());
     if (directory) {
         closedir(directory);
         return;
     }
     if (errno == ENOENT) return;
-    Westring normalised;
-    if (PathNormaliser::normalise(fileNameToWide(argument), currentDirectory, normalised) == 0)
-        iniFile = normalised;
+    iniFile = normalised;
 }

@@ -21,11 +21,29 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 namespace {
+
+double seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
+
+// Processor time (user and system, every thread) of this process so far.
+double processorTime() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Wall and processor time of one measurement.
+struct Timing {
+    double wall = -1;
+    double cpu = -1;
+};
 
 double now() {
     timespec t;
@@ -48,15 +66,20 @@ struct Random {
 const char* const kWords[] = {"the",   "file",  "panel", "viewer", "editor", "copy",
                               "move",  "line",  "text",  "block",  "cache",  "read",
                               "ahead", "owner", "group", "size",   "date",   "archive"};
-const char* const kWide[] = {"\xC3\xA9t\xC3\xA9",  "stra\xC3\x9F" "e", "\xE2\x82\xAC",
-                             "\xD0\xBF\xD1\x80\xD0\xB8", "\xE6\x96\x87\xE4\xBB\xB6",
-                             "\xF0\x9F\x93\x81",   "na\xC3\xAFve",      "\xCE\xB1\xCE\xB2"};
+const char* const kWide[] = {"\xC3\xA9t\xC3\xA9",
+                             "stra\xC3\x9F"
+                             "e",
+                             "\xE2\x82\xAC",
+                             "\xD0\xBF\xD1\x80\xD0\xB8",
+                             "\xE6\x96\x87\xE4\xBB\xB6",
+                             "\xF0\x9F\x93\x81",
+                             "na\xC3\xAFve",
+                             "\xCE\xB1\xCE\xB2"};
 
 void appendLine(std::string& out, Random& random, bool mixed) {
     int words = 3 + static_cast<int>(random.below(14));
     for (int w = 0; w < words; ++w) {
-        if (w)
-            out += ' ';
+        if (w) out += ' ';
         if (mixed && random.below(3) == 0)
             out += kWide[random.below(sizeof kWide / sizeof *kWide)];
         else
@@ -67,8 +90,7 @@ void appendLine(std::string& out, Random& random, bool mixed) {
 
 bool writeTextFile(const std::string& path, int64_t size, bool mixed) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     Random random;
     std::string chunk;
     int64_t written = 0;
@@ -76,8 +98,8 @@ bool writeTextFile(const std::string& path, int64_t size, bool mixed) {
         chunk.clear();
         while (chunk.size() < (1u << 20))
             appendLine(chunk, random, mixed);
-        size_t n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(chunk.size()),
-                                                         size - written));
+        size_t n = static_cast<size_t>(
+            std::min<int64_t>(static_cast<int64_t>(chunk.size()), size - written));
         if (write(fd, chunk.data(), n) != static_cast<ssize_t>(n)) {
             close(fd);
             return false;
@@ -87,8 +109,10 @@ bool writeTextFile(const std::string& path, int64_t size, bool mixed) {
     return close(fd) == 0;
 }
 
-// Wall time of `wc -l path` with its output thrown away; -1 on failure.
-double timeWc(const std::string& path) {
+// Wall and processor time of `wc -l path` with its output thrown away;
+// wall -1 on failure.
+Timing timeWc(const std::string& path) {
+    Timing timing;
     double start = now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -98,16 +122,18 @@ double timeWc(const std::string& path) {
         _exit(127);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+    rusage usage;
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0)
-        return -1;
-    return now() - start;
+        return timing;
+    timing.wall = now() - start;
+    timing.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return timing;
 }
 
 long statusField(const char* name) {
     FILE* f = fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
+    if (!f) return -1;
     char line[256];
     long value = -1;
     size_t length = strlen(name);
@@ -122,37 +148,34 @@ long statusField(const char* name) {
 void resetPeak() {
     int fd = open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
     if (fd >= 0) {
-        if (write(fd, "5", 1) != 1)
-            perror("clear_refs");
+        if (write(fd, "5", 1) != 1) perror("clear_refs");
         close(fd);
     }
 }
 
-struct LineResult {
-    double seconds = -1;
-    int64_t lines = 0;
-};
-
-LineResult readLines(const std::string& path) {
-    LineResult result;
+Timing readLines(const std::string& path, int64_t& lines) {
+    Timing timing;
     TextFileReader reader;
     double start = now();
-    if (reader.open(FileNameCodec::toWide(path.c_str())) != 0)
-        return result;
+    double cpuStart = processorTime();
+    if (reader.open(FileNameCodec::toWide(path.c_str())) != 0) return timing;
     int length;
+    lines = 0;
     while (reader.readLine(length))
-        ++result.lines;
+        ++lines;
     reader.close();
-    result.seconds = now() - start;
-    return result;
+    timing.wall = now() - start;
+    timing.cpu = processorTime() - cpuStart;
+    return timing;
 }
 
 // Sums every byte forwards or backwards; the sum keeps the loop honest.
-double readBytes(const std::string& path, bool backwards, uint64_t& sum) {
+Timing readBytes(const std::string& path, bool backwards, uint64_t& sum) {
+    Timing timing;
     BlockCacheFile file;
     double start = now();
-    if (file.open(FileNameCodec::toWide(path.c_str())) != 0)
-        return -1;
+    double cpuStart = processorTime();
+    if (file.open(FileNameCodec::toWide(path.c_str())) != 0) return timing;
     int64_t size = file.knownSize();
     sum = 0;
     if (backwards) {
@@ -163,17 +186,18 @@ double readBytes(const std::string& path, bool backwards, uint64_t& sum) {
             sum += static_cast<uint64_t>(file.byteAt(offset));
     }
     file.close();
-    return now() - start;
+    timing.wall = now() - start;
+    timing.cpu = processorTime() - cpuStart;
+    return timing;
 }
 
-template <class F> double best(int runs, F f) {
-    double result = -1;
+// The fastest of several runs by wall time.
+template <class F> Timing best(int runs, F f) {
+    Timing result;
     for (int i = 0; i < runs; ++i) {
-        double t = f();
-        if (t < 0)
-            return -1;
-        if (result < 0 || t < result)
-            result = t;
+        Timing t = f();
+        if (t.wall < 0) return t;
+        if (result.wall < 0 || t.wall < result.wall) result = t;
     }
     return result;
 }
@@ -212,7 +236,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Warm the page cache for both files.
-    if (timeWc(ascii) < 0 || timeWc(mixed) < 0) {
+    if (timeWc(ascii).wall < 0 || timeWc(mixed).wall < 0) {
         fprintf(stderr, "foundation: wc -l failed\n");
         cleanup();
         return 1;
@@ -221,41 +245,43 @@ int main(int argc, char** argv) {
     long baseRss = statusField("VmRSS");
     resetPeak();
     const int runs = 3;
-    double wcAscii = best(runs, [&] { return timeWc(ascii); });
-    LineResult oursAscii;
-    double ourAscii = best(runs, [&] {
-        oursAscii = readLines(ascii);
-        return oursAscii.seconds;
-    });
-    double wcMixed = best(runs, [&] { return timeWc(mixed); });
-    LineResult oursMixed;
-    double ourMixed = best(runs, [&] {
-        oursMixed = readLines(mixed);
-        return oursMixed.seconds;
-    });
+    int64_t asciiLines = 0, mixedLines = 0;
+    Timing wcAscii = best(runs, [&] { return timeWc(ascii); });
+    Timing ourAscii = best(runs, [&] { return readLines(ascii, asciiLines); });
+    Timing wcMixed = best(runs, [&] { return timeWc(mixed); });
+    Timing ourMixed = best(runs, [&] { return readLines(mixed, mixedLines); });
     uint64_t sumForward = 0, sumBackward = 0;
-    double forward = best(runs, [&] { return readBytes(ascii, false, sumForward); });
-    double backward = best(runs, [&] { return readBytes(ascii, true, sumBackward); });
+    Timing forward = best(runs, [&] { return readBytes(ascii, false, sumForward); });
+    Timing backward = best(runs, [&] { return readBytes(ascii, true, sumBackward); });
     long peak = statusField("VmHWM");
     cleanup();
 
-    if (ourAscii < 0 || ourMixed < 0 || forward < 0 || backward < 0 || sumForward != sumBackward) {
+    if (wcAscii.wall < 0 || wcMixed.wall < 0 || ourAscii.wall < 0 || ourMixed.wall < 0 ||
+        forward.wall < 0 || backward.wall < 0 || sumForward != sumBackward) {
         fprintf(stderr, "foundation: a read failed\n");
         return 1;
     }
     double mb = static_cast<double>(size) / 1e6;
-    printf("ASCII lines:  readLine %.3f s (%.0f MB/s, %lld lines), wc -l %.3f s, ratio %.2f "
-           "(target <= 4: %s)\n",
-           ourAscii, mb / ourAscii, static_cast<long long>(oursAscii.lines), wcAscii,
-           ourAscii / wcAscii, verdict(ourAscii / wcAscii, 4));
-    printf("UTF-8 lines:  readLine %.3f s (%.0f MB/s, %lld lines), wc -l %.3f s, ratio %.2f "
-           "(target <= 6: %s)\n",
-           ourMixed, mb / ourMixed, static_cast<long long>(oursMixed.lines), wcMixed,
-           ourMixed / wcMixed, verdict(ourMixed / wcMixed, 6));
-    printf("byteAt:       backward %.3f s, forward %.3f s, ratio %.2f (target <= 1.5: %s)\n",
-           backward, forward, backward / forward, verdict(backward / forward, 1.5));
+    auto report = [&](const char* what, const Timing& ours, int64_t lines, const Timing& wc,
+                      double target) {
+        printf("%s readLine %.3f s (%.0f MB/s, %lld lines), wc -l %.3f s: ratio %.2f "
+               "(target <= %g: %s); processor time %.3f s vs %.3f s: ratio %.2f\n",
+               what, ours.wall, mb / ours.wall, static_cast<long long>(lines), wc.wall,
+               ours.wall / wc.wall, target, verdict(ours.wall / wc.wall, target), ours.cpu, wc.cpu,
+               ours.cpu / wc.cpu);
+    };
+    report("ASCII lines:", ourAscii, asciiLines, wcAscii, 4);
+    report("UTF-8 lines:", ourMixed, mixedLines, wcMixed, 6);
+    printf("byteAt:       backward %.3f s, forward %.3f s: ratio %.2f (target <= 1.5: %s); "
+           "processor time %.3f s vs %.3f s\n",
+           backward.wall, forward.wall, backward.wall / forward.wall,
+           verdict(backward.wall / forward.wall, 1.5), backward.cpu, forward.cpu);
     double peakMiB = static_cast<double>(peak - baseRss) / 1024.0;
     printf("memory:       peak %ld KiB over a base of %ld KiB: +%.2f MiB (target < 8: %s)\n", peak,
            baseRss, peakMiB, peakMiB < 8 ? "met" : "MISSED");
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) > 0)
+        printf("load average during the run: %.2f (wall-time ratios suffer on a busy machine)\n",
+               load[0]);
     return 0;
 }

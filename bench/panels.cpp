@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -53,9 +54,21 @@ int make(const char* dir, int count) {
     return 0;
 }
 
+double cpuSeconds() {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    auto toSeconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
+
+double bestCpu = 1e9; // CPU seconds (all threads) of the fastest plain read
+
 double timedRead(TPanel& panel) {
     double start = seconds();
+    double cpuStart = cpuSeconds();
     PanelReader::read(panel);
+    double cpu = cpuSeconds() - cpuStart;
+    if (panel.taggedCount == 0) bestCpu = std::min(bestCpu, cpu);
     return seconds() - start;
 }
 
@@ -80,6 +93,7 @@ int read(const char* dir, int rounds) {
     }
     std::printf("entries %d\n", entries);
     std::printf("read_seconds %.6f\n", best);
+    std::printf("read_cpu_seconds %.6f\n", bestCpu);
     std::printf("tagged_reread_seconds %.6f\n", bestTagged);
     std::printf("tags_kept %d\n", panel.taggedCount);
     std::printf("peak_mib_above_base %.1f\n", double(peakKiB - baseKiB) / 1024.0);

@@ -14,8 +14,7 @@ BlockCacheFile::~BlockCacheFile() {
 
 int BlockCacheFile::open(const Westring& path, unsigned flags) {
     close();
-    if (int error = StdFile::open(path, flags))
-        return error;
+    if (int error = StdFile::open(path, flags)) return error;
     int64_t fileSize = 0;
     if (int error = size(fileSize)) {
         StdFile::close();
@@ -44,8 +43,7 @@ int BlockCacheFile::close() {
 }
 
 void BlockCacheFile::stopReadAhead() {
-    if (!m_thread.running())
-        return;
+    if (!m_thread.running()) return;
     m_lock.lock();
     m_stopping = true;
     m_lock.unlock();
@@ -84,12 +82,9 @@ ssize_t BlockCacheFile::readLocked(int64_t offset, void* buffer, size_t n) {
     while (done < n) {
         ssize_t got = pread(descriptor(), static_cast<char*>(buffer) + done, n - done,
                             offset + static_cast<int64_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return done > 0 ? static_cast<ssize_t>(done) : -1;
-        if (got == 0)
-            break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
+        if (got == 0) break;
         done += static_cast<size_t>(got);
     }
     return static_cast<ssize_t>(done);
@@ -104,14 +99,12 @@ void BlockCacheFile::updateFront() {
     m_frontData = m_blocks[0].data;
     m_frontStart = m_blocks[0].offset;
     m_frontEnd = std::min(m_frontStart + BlockSize, m_knownSize);
-    if (m_frontEnd < m_frontStart)
-        m_frontEnd = m_frontStart;
+    if (m_frontEnd < m_frontStart) m_frontEnd = m_frontStart;
 }
 
 int BlockCacheFile::findBlock(int64_t blockOffset) const {
     for (int i = 0; i < m_blockCount; ++i)
-        if (m_blocks[i].offset == blockOffset)
-            return i;
+        if (m_blocks[i].offset == blockOffset) return i;
     return -1;
 }
 
@@ -138,8 +131,7 @@ int64_t BlockCacheFile::fillFront() {
         ++m_readAheadHits;
     } else {
         // A request for this very block is no longer needed.
-        if (m_readAheadPending && m_readAheadRequest == block.offset)
-            m_readAheadPending = false;
+        if (m_readAheadPending && m_readAheadRequest == block.offset) m_readAheadPending = false;
         got = readLocked(block.offset, block.data, BlockSize);
     }
     m_lock.unlock();
@@ -160,10 +152,8 @@ void BlockCacheFile::loadBlock(int64_t blockOffset) {
     }
     m_blocks[0].offset = blockOffset;
     int64_t got = fillFront();
-    if (got == BlockSize)
-        chooseReadAhead();
-    if (got > 0 && blockOffset + got > m_knownSize)
-        m_knownSize = blockOffset + got;
+    if (got == BlockSize) chooseReadAhead();
+    if (got > 0 && blockOffset + got > m_knownSize) m_knownSize = blockOffset + got;
 }
 
 void BlockCacheFile::chooseReadAhead() {
@@ -173,13 +163,11 @@ void BlockCacheFile::chooseReadAhead() {
         next = offset + BlockSize;
     else if (m_blocks[1].offset == offset + BlockSize && offset >= BlockSize)
         next = offset - BlockSize;
-    if (next >= 0 && !isCached(next))
-        requestReadAhead(next);
+    if (next >= 0 && !isCached(next)) requestReadAhead(next);
 }
 
 void BlockCacheFile::requestReadAhead(int64_t blockOffset) {
-    if (!m_thread.running())
-        return;
+    if (!m_thread.running()) return;
     m_lock.lock();
     bool ready = m_readAheadOffset == blockOffset && m_readAheadCount > 0;
     if (!ready) {
@@ -187,28 +175,24 @@ void BlockCacheFile::requestReadAhead(int64_t blockOffset) {
         m_readAheadPending = true;
     }
     m_lock.unlock();
-    if (!ready)
-        m_wake.signal();
+    if (!ready) m_wake.signal();
 }
 
 int BlockCacheFile::byteAtSlow(int64_t offset) {
-    if (offset < 0 || !isOpen())
-        return -1;
+    if (offset < 0 || !isOpen()) return -1;
     int64_t blockOffset = offset - offset % BlockSize;
     int index = findBlock(blockOffset);
     if (index >= 0) {
         moveToFront(index);
         if (offset >= m_knownSize && m_growthAllowed) {
             int64_t got = fillFront();
-            if (got > 0 && blockOffset + got > m_knownSize)
-                m_knownSize = blockOffset + got;
+            if (got > 0 && blockOffset + got > m_knownSize) m_knownSize = blockOffset + got;
         }
     } else if (offset < m_knownSize || m_growthAllowed) {
         loadBlock(blockOffset);
     }
     updateFront();
-    if (offset >= m_knownSize)
-        return -1;
+    if (offset >= m_knownSize) return -1;
     return m_blocks[0].data[offset - blockOffset];
 }
 
@@ -217,10 +201,8 @@ int BlockCacheFile::waitForReadAhead(int64_t blockOffset, unsigned timeoutMs) {
         m_lock.lock();
         bool ready = !m_readAheadPending && m_readAheadOffset == blockOffset;
         m_lock.unlock();
-        if (ready)
-            return 0;
-        if (int error = m_readAheadDone.wait(timeoutMs))
-            return error;
+        if (ready) return 0;
+        if (int error = m_readAheadDone.wait(timeoutMs)) return error;
         m_readAheadDone.reset();
     }
 }
@@ -237,26 +219,18 @@ void BlockCacheFile::dropBlocks() {
 }
 
 int BlockCacheFile::readAt(int64_t offset, void* buffer, size_t n, size_t* count) {
-    if (count)
-        *count = 0;
-    if (!isOpen())
-        return fail(EBADF);
-    if (offset < 0)
-        return fail(EINVAL);
-    if (int error = flush())
-        return error;
+    if (count) *count = 0;
+    if (!isOpen()) return fail(EBADF);
+    if (offset < 0) return fail(EINVAL);
+    if (int error = flush()) return error;
     m_lock.lock();
     ssize_t got = readLocked(offset, buffer, n);
     int error = got < 0 ? errno : 0;
     m_lock.unlock();
-    if (error)
-        return fail(error);
-    if (count)
-        *count = static_cast<size_t>(got);
-    if (offset + got > m_knownSize)
-        m_knownSize = offset + got;
-    if (static_cast<size_t>(got) == n || (count && got > 0))
-        return 0;
+    if (error) return fail(error);
+    if (count) *count = static_cast<size_t>(got);
+    if (offset + got > m_knownSize) m_knownSize = offset + got;
+    if (static_cast<size_t>(got) == n || (count && got > 0)) return 0;
     return EndOfFile;
 }
 
@@ -264,26 +238,21 @@ int BlockCacheFile::read(void* buffer, size_t n, size_t* count) {
     size_t got = 0;
     int error = readAt(m_position, buffer, n, &got);
     m_position += static_cast<int64_t>(got);
-    if (count)
-        *count = got;
-    if (error == 0 && got < n && !count)
-        return EndOfFile;
+    if (count) *count = got;
+    if (error == 0 && got < n && !count) return EndOfFile;
     return error;
 }
 
 int BlockCacheFile::readLine(char* buffer, size_t size) {
-    if (size == 0)
-        return EINVAL;
+    if (size == 0) return EINVAL;
     size_t length = 0;
     bool any = false;
     while (length + 1 < size) {
         int byte = byteAt(m_position);
-        if (byte < 0)
-            break;
+        if (byte < 0) break;
         ++m_position;
         any = true;
-        if (byte == '\n' || byte == 0)
-            break;
+        if (byte == '\n' || byte == 0) break;
         buffer[length++] = static_cast<char>(byte);
     }
     while (length > 0 && (buffer[length - 1] == '\r' || buffer[length - 1] == '\n'))
@@ -293,17 +262,14 @@ int BlockCacheFile::readLine(char* buffer, size_t size) {
 }
 
 int BlockCacheFile::write(const void* data, size_t n) {
-    if (m_blockCount > 0)
-        dropBlocks();
+    if (m_blockCount > 0) dropBlocks();
     // Reads move only m_position; bring the descriptor there first.
     if (StdFile::tell() != m_position) {
-        if (int error = StdFile::seek(m_position))
-            return error;
+        if (int error = StdFile::seek(m_position)) return error;
     }
     int error = StdFile::write(data, n);
     m_position = StdFile::tell();
-    if (error == 0 && m_position > m_knownSize)
-        m_knownSize = m_position;
+    if (error == 0 && m_position > m_knownSize) m_knownSize = m_position;
     return error;
 }
 
@@ -319,7 +285,6 @@ int64_t BlockCacheFile::tell() const {
 int BlockCacheFile::truncate(int64_t length) {
     dropBlocks();
     int error = StdFile::truncate(length);
-    if (error == 0)
-        m_knownSize = length;
+    if (error == 0) m_knownSize = length;
     return error;
 }

@@ -11,9 +11,9 @@
 //
 // Errors are errno values (0 = success) returned by every operation and kept
 // in the object; once an error is kept, further reads and writes return it
-// without doing anything. Running out of data is the error -1; seeking
-// forgets it (the next read starts somewhere else), any other error stays
-// until clearError(). Not thread-safe.
+// without doing anything. Running out of data is the error -1; seeking and
+// writing forget it, any other error stays until clearError() or the next
+// open(). Not thread-safe.
 class StdFile {
 public:
     enum OpenFlag : unsigned {

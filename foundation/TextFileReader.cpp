@@ -56,8 +56,7 @@ size_t widenPlainGroups(const unsigned char* p, size_t n, wchar_t* out) {
         _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
         // The whole group is widened (out has room for it); only the plain
         // bytes before the first other one count.
-        if (mask)
-            return i + static_cast<size_t>(__builtin_ctz(mask));
+        if (mask) return i + static_cast<size_t>(__builtin_ctz(mask));
         i += 16;
     }
 #else
@@ -66,6 +65,30 @@ size_t widenPlainGroups(const unsigned char* p, size_t n, wchar_t* out) {
     (void)out;
 #endif
     return i;
+}
+
+// Decodes the well-formed multi-byte UTF-8 character at p, of which `left`
+// bytes are available; returns its length, or 0 when it is malformed or
+// cut off.
+inline int decodeMultiByte(const unsigned char* p, int64_t left, uint32_t& c) {
+    unsigned b = p[0];
+    if (b >= 0xC0 && b < 0xE0) {
+        if (left < 2 || (p[1] & 0xC0) != 0x80) return 0;
+        c = (b & 0x1F) << 6 | (p[1] & 0x3F);
+        return 2;
+    }
+    if (b >= 0xE0 && b < 0xF0) {
+        if (left < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
+        c = (b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+        return 3;
+    }
+    if (b >= 0xF0 && b < 0xF8) {
+        if (left < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+            return 0;
+        c = (b & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+        return 4;
+    }
+    return 0;
 }
 
 int utf8Continuations(unsigned char lead) {
@@ -79,11 +102,9 @@ bool implausibleUtf16(unsigned unit) {
         {0x07FB, 0x0900}, {0x1A20, 0x1AFF}, {0x1C80, 0x1CFF}, {0x2B55, 0x2BFF}, {0xA698, 0xA6FF},
         {0xA78D, 0xA7FA}, {0xA960, 0xA9FF}, {0xAA60, 0xABFF}, {0xD7A4, 0xF8FF},
     };
-    if (unit == 0)
-        return true;
+    if (unit == 0) return true;
     for (const auto& range : ranges)
-        if (unit >= range[0] && unit <= range[1])
-            return true;
+        if (unit >= range[0] && unit <= range[1]) return true;
     return false;
 }
 
@@ -95,20 +116,16 @@ Utf8Verdict judgeUtf8(const unsigned char* bytes, size_t n, bool cutByLimit) {
     bool multiByte = false;
     for (size_t i = 0; i < n;) {
         unsigned char b = bytes[i];
-        if (b == 0)
-            return Utf8Verdict::Invalid;
+        if (b == 0) return Utf8Verdict::Invalid;
         if (b < 0x80) {
             ++i;
             continue;
         }
         size_t need = static_cast<size_t>(utf8Continuations(b));
-        if (need == 0)
-            return Utf8Verdict::Invalid;
-        if (i + need >= n && cutByLimit)
-            break;
+        if (need == 0) return Utf8Verdict::Invalid;
+        if (i + need >= n && cutByLimit) break;
         for (size_t k = 1; k <= need; ++k)
-            if (i + k >= n || (bytes[i + k] & 0xC0) != 0x80)
-                return Utf8Verdict::Invalid;
+            if (i + k >= n || (bytes[i + k] & 0xC0) != 0x80) return Utf8Verdict::Invalid;
         multiByte = true;
         i += need + 1;
     }
@@ -131,10 +148,8 @@ EncodingMode scanUtf32(const unsigned char* b, size_t n) {
         else if (be == 0x20 || be == 0x0A)
             beSeen = true;
     }
-    if (leSeen && !leOut)
-        return EncodingUtf32LE;
-    if (beSeen && !beOut)
-        return EncodingUtf32BE;
+    if (leSeen && !leOut) return EncodingUtf32LE;
+    if (beSeen && !beOut) return EncodingUtf32BE;
     return EncodingUndetermined;
 }
 
@@ -146,19 +161,15 @@ EncodingMode scanUtf16(const unsigned char* b, size_t n) {
     for (size_t i = 0; i + 2 <= n && !(leOut && beOut); i += 2) {
         unsigned le = b[i] | b[i + 1] << 8;
         unsigned be = b[i] << 8 | b[i + 1];
-        if (implausibleUtf16(le))
-            leOut = true;
+        if (implausibleUtf16(le)) leOut = true;
         leSpace |= le == 0x20;
         leLineFeed |= le == 0x0A;
-        if (implausibleUtf16(be))
-            beOut = true;
+        if (implausibleUtf16(be)) beOut = true;
         beSpace |= be == 0x20;
         beLineFeed |= be == 0x0A;
     }
-    if (!leOut && leSpace && leLineFeed)
-        return EncodingUtf16LE;
-    if (!beOut && beSpace && beLineFeed)
-        return EncodingUtf16BE;
+    if (!leOut && leSpace && leLineFeed) return EncodingUtf16LE;
+    if (!beOut && beSpace && beLineFeed) return EncodingUtf16BE;
     return EncodingUndetermined;
 }
 
@@ -190,11 +201,9 @@ int TextFileReader::open(const Westring& path, unsigned flags, EncodingMode enco
     m_invalidCount = 0;
     m_lineEndStyle = LineEndUndecided;
     m_lastLineTerminated = false;
-    if (int error = BlockCacheFile::open(path, flags))
-        return error;
+    if (int error = BlockCacheFile::open(path, flags)) return error;
     modificationTime(m_modificationTime);
-    if (!detectByteOrderMark() && m_encoding == EncodingUndetermined)
-        detectEncoding();
+    if (!detectByteOrderMark() && m_encoding == EncodingUndetermined) detectEncoding();
     m_readPosition = m_dataStart;
     return 0;
 }
@@ -204,8 +213,7 @@ bool TextFileReader::detectByteOrderMark() {
     int available = 0;
     for (; available < 4; ++available) {
         int byte = byteAt(available);
-        if (byte < 0)
-            break;
+        if (byte < 0) break;
         head[available] = static_cast<unsigned char>(byte);
     }
     for (const ByteOrderMark& mark : kMarks) {
@@ -230,8 +238,7 @@ void TextFileReader::detectEncoding() {
         return;
     }
     EncodingMode wide = scanUtf32(head.data(), n);
-    if (wide == EncodingUndetermined)
-        wide = scanUtf16(head.data(), n);
+    if (wide == EncodingUndetermined) wide = scanUtf16(head.data(), n);
     if (wide != EncodingUndetermined)
         m_encoding = wide;
     else
@@ -251,18 +258,15 @@ void TextFileReader::buildCodePageTable() {
 }
 
 int TextFileReader::decodeCodePage(int byte) {
-    if (m_codePageTableFor != m_codePage)
-        buildCodePageTable();
+    if (m_codePageTableFor != m_codePage) buildCodePageTable();
     return m_codePageTable[byte];
 }
 
 int TextFileReader::getUtf8Char() {
     int lead = byteAt(m_readPosition);
-    if (lead < 0)
-        return -1;
+    if (lead < 0) return -1;
     ++m_readPosition;
-    if (lead < 0x80)
-        return finishChar(lead);
+    if (lead < 0x80) return finishChar(lead);
     int need = utf8Continuations(static_cast<unsigned char>(lead));
     if (need == 0) {
         ++m_invalidCount;
@@ -302,8 +306,7 @@ int TextFileReader::getWideChar(int bytes) {
     }
     m_readPosition += bytes;
     // A value that would read as the end-of-file mark is no character.
-    if (value > 0x7FFFFFFF)
-        value = 0xFFFD;
+    if (value > 0x7FFFFFFF) value = 0xFFFD;
     return finishChar(static_cast<int>(value));
 }
 
@@ -317,8 +320,7 @@ int TextFileReader::getChar() {
         return getWideChar(2);
     case EncodingCodePage: {
         int byte = byteAt(m_readPosition);
-        if (byte < 0)
-            return -1;
+        if (byte < 0) return -1;
         ++m_readPosition;
         return finishChar(decodeCodePage(byte));
     }
@@ -328,8 +330,7 @@ int TextFileReader::getChar() {
 }
 
 int TextFileReader::getPreviousChar() {
-    if (m_readPosition <= m_dataStart)
-        return -1;
+    if (m_readPosition <= m_dataStart) return -1;
     int64_t position;
     switch (m_encoding) {
     case EncodingUtf32LE:
@@ -350,13 +351,11 @@ int TextFileReader::getPreviousChar() {
         int64_t start = position;
         while (start > m_dataStart && start > position - 3 && (byteAt(start) & 0xC0) == 0x80)
             --start;
-        if (start != position && byteAt(start) >= 0xC0)
-            position = start;
+        if (start != position && byteAt(start) >= 0xC0) position = start;
         break;
     }
     }
-    if (position < m_dataStart)
-        position = m_dataStart;
+    if (position < m_dataStart) position = m_dataStart;
     int invalid = m_invalidCount;
     m_readPosition = position;
     int c = getChar();
@@ -366,8 +365,7 @@ int TextFileReader::getPreviousChar() {
 }
 
 void TextFileReader::reserveLine(int64_t capacity) {
-    if (capacity <= m_lineCapacity)
-        return;
+    if (capacity <= m_lineCapacity) return;
     int64_t grown = m_lineCapacity ? m_lineCapacity : InitialLineCapacity;
     while (grown < capacity)
         grown *= 2;
@@ -380,15 +378,13 @@ void TextFileReader::reserveLine(int64_t capacity) {
 // next line. The first line end of the file settles its style.
 void TextFileReader::endLine(int first) {
     m_lastLineTerminated = true;
-    if (first == 0)
-        return;
+    if (first == 0) return;
     if (m_lineEndStyle == LineEndUndecided)
         m_lineEndStyle = first == '\r' ? LineEndCrLf : LineEndLf;
     int64_t position = m_readPosition;
     int invalid = m_invalidCount;
     int second = getChar();
-    if ((first == '\r' && second == '\n') || (first == '\n' && second == '\r'))
-        return;
+    if ((first == '\r' && second == '\n') || (first == '\n' && second == '\r')) return;
     m_readPosition = position;
     m_invalidCount = invalid;
 }
@@ -397,8 +393,7 @@ TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
     for (;;) {
         int64_t available;
         const unsigned char* p = span(m_readPosition, available);
-        if (!p)
-            return Scan::NeedsDecoder;
+        if (!p) return Scan::NeedsDecoder;
         reserveLine(length + available + 1);
         wchar_t* out = m_line;
         int64_t i = 0;
@@ -409,36 +404,30 @@ TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
             size_t plain = widenPlainGroups(p + i, static_cast<size_t>(available - i), out + n);
             i += static_cast<int64_t>(plain);
             n += static_cast<int>(plain);
-            if (i == available)
-                break;
-            // One byte the groups could not take: the block's last few, a
-            // line end, a NUL or the start of a multi-byte character.
+            if (i == available) break;
+            // One byte the groups could not take: the start of a multi-byte
+            // character, a line end, a NUL or one of the block's last few.
             unsigned b = p[i];
+            if (b >= 0x80) {
+                uint32_t c;
+                int size = decodeMultiByte(p + i, available - i, c);
+                // Not a whole sequence inside this block, or one that decodes
+                // to NUL: left to getChar().
+                if (size == 0 || c == 0) {
+                    needsDecoder = true;
+                    break;
+                }
+                out[n++] = static_cast<wchar_t>(c);
+                i += size;
+                continue;
+            }
             if (b == '\n' || b == '\r' || (b == 0 && m_nulFlag)) {
                 lineEnd = static_cast<int>(b);
                 ++i;
                 break;
             }
-            if (b < 0x80) {
-                out[n++] = static_cast<wchar_t>(b ? b : ' ');
-                ++i;
-                continue;
-            }
-            int need = utf8Continuations(static_cast<unsigned char>(b));
-            bool whole = need > 0 && i + need < available;
-            int c = static_cast<int>(b) & (0x3F >> need);
-            for (int k = 1; whole && k <= need; ++k) {
-                whole = (p[i + k] & 0xC0) == 0x80;
-                c = c << 6 | (p[i + k] & 0x3F);
-            }
-            // Not a whole sequence inside this block, or one that decodes to
-            // NUL: left to getChar().
-            if (!whole || c == 0) {
-                needsDecoder = true;
-                break;
-            }
-            out[n++] = static_cast<wchar_t>(c);
-            i += need + 1;
+            out[n++] = static_cast<wchar_t>(b ? b : ' ');
+            ++i;
         }
         any |= i > 0;
         length = n;
@@ -448,8 +437,7 @@ TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
             // this block; endLine() handles the rest.
             if (lineEnd != 0 && i < available && m_lineEndStyle != LineEndUndecided) {
                 unsigned next = p[i];
-                if ((lineEnd == '\r' && next == '\n') || (lineEnd == '\n' && next == '\r'))
-                    ++i;
+                if ((lineEnd == '\r' && next == '\n') || (lineEnd == '\n' && next == '\r')) ++i;
                 m_readPosition += i;
                 m_lastLineTerminated = true;
                 return Scan::LineEnded;
@@ -459,8 +447,7 @@ TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
             return Scan::LineEnded;
         }
         m_readPosition += i;
-        if (needsDecoder)
-            return Scan::NeedsDecoder;
+        if (needsDecoder) return Scan::NeedsDecoder;
     }
 }
 
@@ -469,11 +456,9 @@ const wchar_t* TextFileReader::readLine(int& length) {
     reserveLine(InitialLineCapacity);
     bool any = false;
     for (;;) {
-        if (m_encoding == EncodingUtf8 && scanUtf8(length, any) == Scan::LineEnded)
-            return m_line;
+        if (m_encoding == EncodingUtf8 && scanUtf8(length, any) == Scan::LineEnded) return m_line;
         int c = getChar();
-        if (c < 0)
-            break;
+        if (c < 0) break;
         any = true;
         if (isLineEnd(c)) {
             m_line[length] = 0;
@@ -484,8 +469,7 @@ const wchar_t* TextFileReader::readLine(int& length) {
         m_line[length++] = static_cast<wchar_t>(c);
     }
     // At the end with nothing read, the flag still describes the last line.
-    if (!any)
-        return nullptr;
+    if (!any) return nullptr;
     m_lastLineTerminated = false;
     m_line[length] = 0;
     return m_line;
@@ -509,12 +493,10 @@ Westring TextFileReader::encodingName(EncodingMode encoding, int codePage) {
 }
 
 int TextFileReader::writeByteOrderMark() {
-    if (!m_byteOrderMark || m_encoding > EncodingUtf8)
-        return 0;
+    if (!m_byteOrderMark || m_encoding > EncodingUtf8) return 0;
     for (const ByteOrderMark& mark : kMarks) {
         if (mark.encoding == m_encoding) {
-            if (int error = seek(0))
-                return error;
+            if (int error = seek(0)) return error;
             return write(mark.bytes, mark.length);
         }
     }
@@ -526,8 +508,7 @@ int TextFileReader::writeEncoded(const wchar_t* text, int length) {
     size_t used = 0;
     for (int i = 0; i < length; ++i) {
         if (used + 4 > sizeof chunk) {
-            if (int error = write(chunk, used))
-                return error;
+            if (int error = write(chunk, used)) return error;
             used = 0;
         }
         uint32_t c = static_cast<uint32_t>(text[i]);
@@ -553,31 +534,27 @@ int TextFileReader::writeEncoded(const wchar_t* text, int length) {
 }
 
 int TextFileReader::writeCodePage(const wchar_t* text, int length) {
-    if (length == 0)
-        return 0;
+    if (length == 0) return 0;
     Estring bytes = CodePage::fromWide(m_codePage, Westring(text, length));
     // The conversion gives nothing only when the code page is unknown;
     // writing an empty line instead would lose the text silently.
-    if (bytes.empty())
-        return EINVAL;
+    if (bytes.empty()) return EINVAL;
     return write(bytes.c_str(), bytes.length());
 }
 
 int TextFileReader::writeLine(const wchar_t* text, int length, bool withLineEnd) {
-    int error = m_encoding == EncodingCodePage ? writeCodePage(text, length)
-                                               : writeEncoded(text, length);
-    if (error || !withLineEnd)
-        return error;
+    int error =
+        m_encoding == EncodingCodePage ? writeCodePage(text, length) : writeEncoded(text, length);
+    if (error || !withLineEnd) return error;
     static const wchar_t crLf[] = {'\r', '\n'};
     const wchar_t* end = m_lineEndStyle == LineEndLf ? crLf + 1 : crLf;
     int endLength = m_lineEndStyle == LineEndLf ? 1 : 2;
-    return m_encoding == EncodingCodePage ? write(m_lineEndStyle == LineEndLf ? "\n" : "\r\n",
-                                                  endLength)
-                                          : writeEncoded(end, endLength);
+    return m_encoding == EncodingCodePage
+               ? write(m_lineEndStyle == LineEndLf ? "\n" : "\r\n", endLength)
+               : writeEncoded(end, endLength);
 }
 
 int TextFileReader::finishWriting() {
-    if (int error = flush())
-        return error;
+    if (int error = flush()) return error;
     return truncate(tell());
 }

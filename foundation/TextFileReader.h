@@ -56,7 +56,9 @@ public:
     int finishWriting();
 
     EncodingMode encoding() const { return m_encoding; }
-    bool bigEndian() const { return m_encoding == EncodingUtf32BE || m_encoding == EncodingUtf16BE; }
+    bool bigEndian() const {
+        return m_encoding == EncodingUtf32BE || m_encoding == EncodingUtf16BE;
+    }
     void setEncoding(EncodingMode encoding) { m_encoding = encoding; }
     int codePage() const { return m_codePage; }
     void setCodePage(int codePage);

@@ -28,8 +28,9 @@ void DirReadProgress::update() {
     int count = *m_count;
     wchar_t separator = settings().ThousandSep ? localeFormats().thousandsSeparator() : 0;
     Westring number = SizeFormat::format(uint64_t(count < 0 ? 0 : count), 12, separator);
-    CConsole::current()->beginUpdate();
+    CConsole& console = window()->console();
+    console.beginUpdate();
     window()->writeText(23, 1, Westring(Westring(L"") + spinner[m_turn++ % 4]), attribute);
     window()->writeText(4, 2, Westring(L"Files: ") + EntryFormat::padRight(number, 12), attribute);
-    CConsole::current()->endUpdate();
+    console.endUpdate();
 }

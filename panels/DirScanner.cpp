@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -91,6 +92,7 @@ int DirScanner::next(entry*& found) {
 
 int DirScanner::fillBatch() {
     m_batch.clear();
+    m_names.clear();
     m_nextPending = 0;
     while (m_batch.size() < kBatch) {
         errno = 0;
@@ -101,7 +103,9 @@ int DirScanner::fillBatch() {
         }
         Westring name = FileNameCodec::toWide(item->d_name);
         if (!wanted(name.c_str())) continue;
-        m_batch.push_back({item->d_name, std::move(name), nullptr});
+        size_t offset = m_names.size();
+        m_names.insert(m_names.end(), item->d_name, item->d_name + std::strlen(item->d_name) + 1);
+        m_batch.push_back({offset, std::move(name), nullptr});
     }
     statBatch();
     return m_endCode;
@@ -113,7 +117,7 @@ void DirScanner::statRange(size_t first, size_t last) {
     for (size_t i = first; i < last; ++i) {
         Pending& p = m_batch[i];
         p.made =
-            makeEntry(fd, p.bytes.c_str(), p.name.c_str(), p.name.length(), m_uid, m_gid, &error);
+            makeEntry(fd, &m_names[p.bytes], p.name.c_str(), p.name.length(), m_uid, m_gid, &error);
     }
 }
 

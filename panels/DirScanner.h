@@ -55,7 +55,7 @@ public:
 
 private:
     struct Pending {
-        std::string bytes;
+        size_t bytes; // offset of the system name in m_names
         Westring name;
         entry* made = nullptr;
     };
@@ -70,6 +70,7 @@ private:
     void dropBatch();
 
     std::vector<Pending> m_batch;
+    std::vector<char> m_names; // the zero-terminated system names of the batch
     size_t m_nextPending = 0;
     int m_endCode = 0; // what comes after the batch: 0 (more), kScanEnd or errno
 

@@ -83,8 +83,13 @@ Estring EnvironmentTable::expand(const char* text) const {
     return out;
 }
 
+// Filled from the process environment on first use, which is start-up.
 EnvironmentTable& processEnvironment() {
-    static EnvironmentTable layer;
+    static EnvironmentTable layer = [] {
+        EnvironmentTable table;
+        table.loadProcessEnvironment();
+        return table;
+    }();
     return layer;
 }
 

@@ -9,7 +9,7 @@
 // that misses here falls through to the parent.
 //
 // Three layers exist for the whole run: processEnvironment() (filled from the
-// process environment at start), configEnvironment() (the [Environment]
+// process environment on first use), configEnvironment() (the [Environment]
 // section of the configuration file, parent: process) and
 // sessionEnvironment() (the set command, parent: config). The parent must
 // outlive the layer. Application thread only.

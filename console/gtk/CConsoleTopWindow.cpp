@@ -18,6 +18,7 @@ CConsoleTopWindow::CConsoleTopWindow(CConsole& console) : m_console(console), m_
 CConsoleTopWindow::~CConsoleTopWindow() {
     if (m_inputMethod) {
         g_signal_handlers_disconnect_by_data(m_inputMethod, this);
+        gtk_im_context_set_client_window(m_inputMethod, nullptr);
         g_object_unref(m_inputMethod);
     }
 }

@@ -83,7 +83,8 @@ TEST(PathNormaliser, ResolvesDotsAndRejectsBadPaths) {
         {"/..", "", EINVAL, nullptr},
         {"/a/....", "", EINVAL, nullptr},
         {"/a:b", "", EINVAL, nullptr},
-        {"c:", "/base", EINVAL, nullptr},
+        {"c:", "/base", 0, "/base/c:"},
+        {"ab:c", "/base", EINVAL, nullptr},
     };
     for (const NormaliseCase& c : cases) {
         SCOPED_TRACE(c.path);

@@ -91,12 +91,27 @@ protected:
 };
 
 TEST_F(ConsoleWindowTest, KeysArriveAsProgramKeyCodes) {
-    for (const char* keys : {"F5", "shift+F5", "ctrl+1", "ctrl+KP_1", "alt+x", "ctrl+m", "Return"})
-        key(keys);
-    const std::vector<std::string> expected = {"1003F", "30058", "40001", "40031",
-                                               "1002D", "10103", "D"};
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"F5", "1003F"},      {"shift+F5", "30058"},     {"ctrl+1", "40001"},
+        {"ctrl+0", "40000"},  {"ctrl+shift+2", "60002"}, {"ctrl+KP_1", "40031"},
+        {"alt+x", "1002D"},   {"ctrl+m", "10103"},       {"Return", "D"},
+        {"ctrl+Return", "A"}, {"KP_Add", "40002B"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        key(c.first);
+        expected.push_back(c.second);
+    }
     EXPECT_TRUE(xtest::waitUntil([&] { return keyCodes().size() >= expected.size(); }));
     EXPECT_EQ(keyCodes(), expected);
+}
+
+// A dead key has no code and produces no text by itself: nothing is queued.
+TEST_F(ConsoleWindowTest, BareDeadKeyQueuesNothing) {
+    key("dead_acute");
+    key("F5");
+    ASSERT_TRUE(xtest::waitUntil([&] { return !keyCodes().empty(); }));
+    EXPECT_EQ(keyCodes(), std::vector<std::string>{"1003F"});
 }
 
 TEST_F(ConsoleWindowTest, BareShiftReportsTheModifierChangeOnPressAndRelease) {
@@ -128,6 +143,8 @@ TEST_F(ConsoleWindowTest, ClicksReportTheCellUnderThePointer) {
               0);
     EXPECT_TRUE(waitForLine("pointer 5 3 2"));
     EXPECT_TRUE(hasLine("pointer 0 3 2"));
+    ASSERT_EQ(xtest::run({"xdotool", "click", "4"}), 0); // wheel up
+    EXPECT_TRUE(waitForLine("pointer 7 3 2"));
 }
 
 // Each cell of a row of blanks in known attributes is filled, edge to edge,

@@ -138,8 +138,7 @@ TEST(FileBlockCacheErrors, UnreadableBlockReadsAsFF) {
     test::TempDir dir;
     BlockCacheFile file;
     ASSERT_EQ(file.open(FileNameCodec::toWide(dir.path().c_str())), 0);
-    if (file.knownSize() == 0)
-        GTEST_SKIP() << "directory has no size here";
+    if (file.knownSize() == 0) GTEST_SKIP() << "directory has no size here";
     EXPECT_EQ(file.byteAt(0), 0xFF);
 }
 

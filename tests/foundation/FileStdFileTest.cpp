@@ -61,6 +61,21 @@ TEST(FileStdFile, ShortReadWithoutCountIsAnError) {
     EXPECT_EQ(file.error(), StdFile::EndOfFile);
 }
 
+TEST(FileStdFile, WritingAfterReadingToTheEndAppends) {
+    test::TempDir dir;
+    std::string path = dir.write("f", "line\n");
+    StdFile file;
+    ASSERT_EQ(file.open(wide(path), StdFile::OpenWrite | StdFile::OpenRead | StdFile::OpenAppend),
+              0);
+    ASSERT_EQ(file.seek(0), 0);
+    char line[16];
+    ASSERT_EQ(file.readLine(line, sizeof line), 0);
+    EXPECT_EQ(file.readLine(line, sizeof line), StdFile::EndOfFile);
+    EXPECT_EQ(file.writeLine("more"), 0);
+    ASSERT_EQ(file.close(), 0);
+    EXPECT_EQ(test::readFile(path), "line\nmore\n");
+}
+
 TEST(FileStdFile, OpenErrorsLeaveTheFileClosed) {
     test::TempDir dir;
     StdFile file;
@@ -104,7 +119,8 @@ TEST(FileStdFile, TextModeWritesCrLf) {
     test::TempDir dir;
     StdFile file;
     ASSERT_EQ(
-        file.open(wide(dir / "t"), StdFile::OpenWrite | StdFile::OpenCreate | StdFile::OpenText), 0);
+        file.open(wide(dir / "t"), StdFile::OpenWrite | StdFile::OpenCreate | StdFile::OpenText),
+        0);
     ASSERT_EQ(file.writeText("x\ny"), 0);
     ASSERT_EQ(file.writeLine("z"), 0);
     ASSERT_EQ(file.close(), 0);
@@ -169,8 +185,8 @@ TEST(FileStdFile, CreationPermissionsAndCloseOnExec) {
     mode_t old = umask(0);
     StdFile plain, executable, inherited;
     ASSERT_EQ(plain.open(wide(dir / "p"), StdFile::OpenWrite | StdFile::OpenCreate), 0);
-    ASSERT_EQ(executable.open(wide(dir / "x"), StdFile::OpenWrite | StdFile::OpenCreate |
-                                                   StdFile::OpenExecutable),
+    ASSERT_EQ(executable.open(wide(dir / "x"),
+                              StdFile::OpenWrite | StdFile::OpenCreate | StdFile::OpenExecutable),
               0);
     ASSERT_EQ(inherited.open(wide(dir / "p"), StdFile::OpenInherit), 0);
     umask(old);

@@ -14,8 +14,7 @@ struct UtcZone {
     UtcZone() {
         const char* tz = getenv("TZ");
         had = tz != nullptr;
-        if (had)
-            old = tz;
+        if (had) old = tz;
         setenv("TZ", "UTC", 1);
         tzset();
     }

@@ -1,5 +1,5 @@
-#include "foundation/FileNameCodec.h"
 #include "foundation/TextFileReader.h"
+#include "foundation/FileNameCodec.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +62,14 @@ TEST_F(TextFileDetection, ByteOrderMarksAndContentScans) {
          EncodingUtf32BE, 4},
         {"utf16le mark", bytes({0xFF, 0xFE, 'a', 0}), EncodingUndetermined, EncodingUtf16LE, 2},
         {"utf16be mark", bytes({0xFE, 0xFF, 0, 'a'}), EncodingUndetermined, EncodingUtf16BE, 2},
-        {"utf8 mark", "\xEF\xBB\xBF" "a", EncodingUndetermined, EncodingUtf8, 3},
-        {"mark beats the caller", "\xEF\xBB\xBF" "a", EncodingCodePage, EncodingUtf8, 3},
+        {"utf8 mark",
+         "\xEF\xBB\xBF"
+         "a",
+         EncodingUndetermined, EncodingUtf8, 3},
+        {"mark beats the caller",
+         "\xEF\xBB\xBF"
+         "a",
+         EncodingCodePage, EncodingUtf8, 3},
         {"pure ascii", "plain text\n", EncodingUndetermined, EncodingUtf8, 0},
         {"empty", "", EncodingUndetermined, EncodingUtf8, 0},
         {"utf8 sequence", "caf\xC3\xA9\n", EncodingUndetermined, EncodingUtf8, 0},
@@ -77,8 +83,7 @@ TEST_F(TextFileDetection, ByteOrderMarksAndContentScans) {
          0},
         {"utf32le", bytes({'a', 0, 0, 0, ' ', 0, 0, 0, 'b', 0, 0, 0}), EncodingUndetermined,
          EncodingUtf32LE, 0},
-        {"utf32be", bytes({0, 0, 0, 'a', 0, 0, 0, '\n'}), EncodingUndetermined, EncodingUtf32BE,
-         0},
+        {"utf32be", bytes({0, 0, 0, 'a', 0, 0, 0, '\n'}), EncodingUndetermined, EncodingUtf32BE, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,13 +118,20 @@ TEST_F(TextFileReading, LineEndsAndStyle) {
     } cases[] = {
         {"crlf", "a\r\nb\n", {L"a", L"b"}, TextFileReader::LineEndCrLf, true},
         {"lf, unterminated", "a\nb", {L"a", L"b"}, TextFileReader::LineEndLf, false},
-        {"lf cr pairs", "a\n\rb\n\nc\r\rd", {L"a", L"b", L"", L"c", L"", L"d"},
-         TextFileReader::LineEndLf, false},
+        {"lf cr pairs",
+         "a\n\rb\n\nc\r\rd",
+         {L"a", L"b", L"", L"c", L"", L"d"},
+         TextFileReader::LineEndLf,
+         false},
         {"lone cr", "a\rb\r", {L"a", L"b"}, TextFileReader::LineEndCrLf, true},
         {"nothing", "", {}, TextFileReader::LineEndUndecided, false},
         // (A zero byte would make detection choose a code page.)
-        {"nul ends a line", std::string("x\0y", 3), {L"x", L"y"}, TextFileReader::LineEndUndecided,
-         false, EncodingUtf8},
+        {"nul ends a line",
+         std::string("x\0y", 3),
+         {L"x", L"y"},
+         TextFileReader::LineEndUndecided,
+         false,
+         EncodingUtf8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +149,10 @@ TEST_F(TextFileReading, NulReadsAsSpaceWhenTheFlagIsClear) {
 }
 
 TEST_F(TextFileReading, Utf8DecodingAndInvalidBytes) {
-    ASSERT_EQ(openWith("h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80|\xBF|\xC3" "A|\xFF", EncodingUtf8), 0);
+    ASSERT_EQ(openWith("h\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80|\xBF|\xC3"
+                       "A|\xFF",
+                       EncodingUtf8),
+              0);
     std::wstring got;
     for (int c; (c = reader.getChar()) >= 0;)
         got += static_cast<wchar_t>(c);
@@ -179,10 +194,11 @@ TEST_F(TextFileReading, LongLinesAndCharactersAcrossBlocks) {
 TEST_F(TextFileReading, LinesAgreeWithCharacterReading) {
     const int64_t block = BlockCacheFile::BlockSize;
     std::string data(static_cast<size_t>(block - 1), 'a');
-    data += "\xE2\x82\xAC\n";                                   // across the first boundary
+    data += "\xE2\x82\xAC\n"; // across the first boundary
     data += std::string(static_cast<size_t>(block - 5), 'b');
-    data += "\xF0\x9F\x98\x80|\xBF|\xC3" "A|\xFF\xC3\xA9\r\n"; // across the second
-    data += std::string(40, 'c') + "\xC3";                       // cut by the end
+    data += "\xF0\x9F\x98\x80|\xBF|\xC3"
+            "A|\xFF\xC3\xA9\r\n";          // across the second
+    data += std::string(40, 'c') + "\xC3"; // cut by the end
     ASSERT_EQ(openWith(data, EncodingUtf8), 0);
     std::vector<std::wstring> byChars(1);
     for (int c; (c = reader.getChar()) >= 0;) {
@@ -200,7 +216,10 @@ TEST_F(TextFileReading, LinesAgreeWithCharacterReading) {
 }
 
 TEST_F(TextFileReading, PreviousCharSteps) {
-    ASSERT_EQ(openWith("\xEF\xBB\xBF" "a\xC3\xA9\xE2\x82\xAC" "b\xBF"), 0);
+    ASSERT_EQ(openWith("\xEF\xBB\xBF"
+                       "a\xC3\xA9\xE2\x82\xAC"
+                       "b\xBF"),
+              0);
     int length;
     ASSERT_NE(reader.readLine(length), nullptr);
     std::wstring backwards;
@@ -247,16 +266,17 @@ TEST_F(TextFileWriting, EachEncodingRoundTripsWithItsMark) {
         {EncodingUtf32BE, bytes({0, 0, 0xFE, 0xFF, 0, 0, 0, 'a'})},
         {EncodingUtf16LE, bytes({0xFF, 0xFE, 'a', 0})},
         {EncodingUtf16BE, bytes({0xFE, 0xFF, 0, 'a'})},
-        {EncodingUtf8, "\xEF\xBB\xBF" "a\xC3\xA9"},
+        {EncodingUtf8, "\xEF\xBB\xBF"
+                       "a\xC3\xA9"},
     };
     const std::wstring text = L"a\u00E9\u20AC";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         std::string path = dir.write("w", "old contents that are longer than the new ones");
         Westring name = FileNameCodec::toWide(path.c_str());
-        ASSERT_EQ(reader.open(name, StdFile::OpenWrite | StdFile::OpenRead | StdFile::OpenAppend,
-                              c.mode),
-                  0);
+        ASSERT_EQ(
+            reader.open(name, StdFile::OpenWrite | StdFile::OpenRead | StdFile::OpenAppend, c.mode),
+            0);
         reader.setByteOrderMark(true);
         reader.setLineEndStyle(TextFileReader::LineEndLf);
         ASSERT_EQ(reader.writeByteOrderMark(), 0);

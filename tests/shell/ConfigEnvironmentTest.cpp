@@ -69,4 +69,12 @@ TEST(ConfigEnvironment, ProcessLayerReadsTheEnvironment) {
     EXPECT_STREQ("a=b", table.find("VARNEL_TEST_VALUE"));
 }
 
+TEST(ConfigEnvironment, LayersAreChainedAndTheBottomOneIsFilled) {
+    EXPECT_EQ(&configEnvironment(), sessionEnvironment().parent());
+    EXPECT_EQ(&processEnvironment(), configEnvironment().parent());
+    const char* path = getenv("PATH");
+    ASSERT_NE(nullptr, path);
+    EXPECT_STREQ(path, sessionEnvironment().lookup("PATH"));
+}
+
 } // namespace

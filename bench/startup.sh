@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Start-up time of vn to its first painted screen, against a minimal gtkmm
+# program that opens a window of the same size and font, paints it once and
+# exits. vn is told by VARNEL_BENCH_QUIT_AT_START to quit (F10, yes) as soon
+# as its first screen is drawn. Both run in turn under one Xvfb with a fresh
+# HOME; the medians of 15 runs are compared. Target: vn / minimal <= 1.5.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${VARNEL_BUILD:-$PWD/build}
+vn=$build/app/vn
+minimal=$build/bench/bench-startup_minimal
+for program in "$vn" "$minimal"; do
+  if [ ! -x "$program" ]; then
+    echo "startup: $program is not built (configure with -DVARNEL_BENCH=ON)" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  display=:$((500 + RANDOM % 400))
+  Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$display
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+mkdir -p "$work/home" "$work/dir"
+for i in $(seq 200); do : > "$work/dir/file$i.txt"; done
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 HOME=$work/home
+
+# Milliseconds one run takes, killed after 20 s.
+time_once() {
+  local start end
+  start=$(date +%s%N)
+  timeout 20 "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+runs=15
+# One warm-up of each, so both find the font and the libraries cached.
+time_once "$minimal" >/dev/null
+VARNEL_BENCH_QUIT_AT_START=1 time_once "$vn" -l "$work/dir" -r "$work/dir" >/dev/null
+ours=$(for _ in $(seq $runs); do
+  VARNEL_BENCH_QUIT_AT_START=1 time_once "$vn" -l "$work/dir" -r "$work/dir"
+done | median)
+theirs=$(for _ in $(seq $runs); do time_once "$minimal"; done | median)
+echo "startup: vn ${ours} ms, minimal gtkmm window ${theirs} ms (median of $runs)"
+awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "startup: ratio vn / minimal = %.2f (target <= 1.5)\n", a / b }'

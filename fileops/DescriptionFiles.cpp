@@ -1,0 +1,237 @@
+#include "fileops/DescriptionFiles.h"
+
+#include "foundation/FileNameCodec.h"
+#include "foundation/PathName.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+const char kFileBytes[] = "descript.ion";
+
+std::string filePath(const std::string& directory) {
+    return directory + "/" + kFileBytes;
+}
+
+void pause(int ms) {
+    timespec delay{ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&delay, nullptr);
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+int readAll(int fd, std::string& out) {
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+int writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+} // namespace
+
+bool DescriptionFiles::splitLine(const std::string& line, std::string& name,
+                                 std::string& description) {
+    size_t end;
+    size_t rest;
+    if (!line.empty() && line[0] == '"') {
+        end = line.find('"', 1);
+        if (end == std::string::npos) return false;
+        name = line.substr(1, end - 1);
+        rest = end + 1;
+    } else {
+        end = 0;
+        while (end < line.size() && !isBlank(line[end]))
+            ++end;
+        name = line.substr(0, end);
+        rest = end;
+    }
+    while (rest < line.size() && isBlank(line[rest]))
+        ++rest;
+    description = line.substr(rest);
+    return !name.empty();
+}
+
+std::string DescriptionFiles::makeLine(const std::string& name, const std::string& description) {
+    bool quote = name.find_first_of(" \t") != std::string::npos || name[0] == '"';
+    return (quote ? "\"" + name + "\"" : name) + " " + description;
+}
+
+void DescriptionFiles::splitPath(const Westring& path, std::string& directory, std::string& name) {
+    Westring dir = PathName::directoryPart(path);
+    if (dir.empty()) dir = Westring(L".");
+    directory = fileNameToBytes(dir).c_str();
+    name = fileNameToBytes(PathName::namePart(path)).c_str();
+}
+
+bool DescriptionFiles::knownAbsent(const std::string& directory) const {
+    return m_absent.count(directory) != 0;
+}
+
+int DescriptionFiles::load(const std::string& directory, Contents& contents, bool forWriting) {
+    if (knownAbsent(directory)) return ENOENT;
+    const std::string path = filePath(directory);
+    int fd = ::open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && forWriting && errno == EACCES) return EACCES;
+    if (fd < 0) {
+        int error = errno;
+        if (error == ENOENT) m_absent.insert(directory);
+        return error;
+    }
+    // Another program may be rewriting the file: wait for its lock.
+    int lock = forWriting ? LOCK_EX : LOCK_SH;
+    int attempt = 0;
+    while (flock(fd, lock | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || ++attempt >= kLockAttempts) {
+            int error = errno == EWOULDBLOCK ? EAGAIN : errno;
+            ::close(fd);
+            return error;
+        }
+        pause(kLockPauseMs);
+    }
+    struct stat status;
+    if (fstat(fd, &status) == 0) contents.mode = status.st_mode & 07777;
+    std::string text;
+    int error = readAll(fd, text);
+    if (error) {
+        ::close(fd);
+        return error;
+    }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) contents.lines.push_back(line);
+        start = end + 1;
+    }
+    contents.fd = fd;
+    return 0;
+}
+
+void DescriptionFiles::release(Contents& contents) {
+    if (contents.fd >= 0) ::close(contents.fd);
+    contents.fd = -1;
+}
+
+// Writes the lines to a new file beside the old one and renames it over,
+// so a failure part-way leaves the old descriptions intact.
+int DescriptionFiles::store(const std::string& directory, Contents& contents) {
+    const std::string path = filePath(directory);
+    if (contents.lines.empty()) return ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+    std::string temporary = path + ".XXXXXX";
+    int fd = mkstemp(&temporary[0]);
+    if (fd < 0) return errno;
+    std::string text;
+    for (const std::string& line : contents.lines)
+        text += line + "\n";
+    int error = writeAll(fd, text);
+    if (!error && fchmod(fd, contents.mode) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error)
+        ::unlink(temporary.c_str());
+    else
+        m_absent.erase(directory);
+    return error;
+}
+
+// Replaces (text != null) or removes (text == null) the line of a name.
+int DescriptionFiles::setLine(const std::string& directory, const std::string& name,
+                              const std::string* text) {
+    if (name.find('\n') != std::string::npos) return 0; // cannot stand in a line
+    Contents contents;
+    int error = load(directory, contents, true);
+    if (error == ENOENT && text) {
+        error = 0;
+        mode_t mask = umask(0);
+        umask(mask);
+        contents.mode = 0666 & ~mask;
+    }
+    if (error) return error == ENOENT ? 0 : error;
+    bool changed = false;
+    std::vector<std::string> kept;
+    for (const std::string& line : contents.lines) {
+        std::string lineName, description;
+        if (splitLine(line, lineName, description) && lineName == name) {
+            changed = true;
+            continue;
+        }
+        kept.push_back(line);
+    }
+    if (text) {
+        kept.push_back(makeLine(name, *text));
+        changed = true;
+    }
+    contents.lines.swap(kept);
+    if (changed) error = store(directory, contents);
+    release(contents);
+    return error;
+}
+
+bool DescriptionFiles::lookup(const Westring& path, std::string& description) {
+    std::string directory, name;
+    splitPath(path, directory, name);
+    Contents contents;
+    if (load(directory, contents, false) != 0) return false;
+    release(contents);
+    for (const std::string& line : contents.lines) {
+        std::string lineName, text;
+        if (splitLine(line, lineName, text) && lineName == name) {
+            description = text;
+            return true;
+        }
+    }
+    return false;
+}
+
+int DescriptionFiles::copy(const Westring& sourcePath, const Westring& destinationPath) {
+    std::string description;
+    if (!lookup(sourcePath, description)) return 0;
+    std::string directory, name;
+    splitPath(destinationPath, directory, name);
+    return setLine(directory, name, &description);
+}
+
+int DescriptionFiles::move(const Westring& sourcePath, const Westring& destinationPath) {
+    std::string description;
+    if (!lookup(sourcePath, description)) return 0;
+    std::string directory, name;
+    splitPath(destinationPath, directory, name);
+    int error = setLine(directory, name, &description);
+    if (error) return error;
+    return remove(sourcePath);
+}
+
+int DescriptionFiles::remove(const Westring& path) {
+    std::string directory, name;
+    splitPath(path, directory, name);
+    return setLine(directory, name, nullptr);
+}

@@ -1,0 +1,368 @@
+#include "AppFixture.h"
+
+#include "app/MenuCodes.h"
+#include "panels/PanelGeometry.h"
+#include "tests/support/TempDir.h"
+
+#include <unistd.h>
+
+namespace test {
+namespace {
+
+std::string utf8(const Westring& text) { return text.toUtf8().c_str(); }
+
+TEST_F(AppTest, StartShowsBothPanelsPromptLabelsAndTitle) {
+    start();
+    EXPECT_NE(row(0).find(m_tree), std::string::npos) << row(0);
+    EXPECT_NE(m_screen.text(0, 1, 39, 8).find("alpha"), std::string::npos);
+    EXPECT_NE(m_screen.text(40, 1, 79, 8).find("zeta.md"), std::string::npos);
+    EXPECT_EQ(row(23).substr(0, m_tree.size() + 1), m_tree + ">");
+    EXPECT_EQ(row(24).substr(0, 16), "1Help   2Menu   ");
+    EXPECT_EQ(utf8(m_screen.window().title()), "Varnel: " + m_tree);
+    EXPECT_EQ(m_screen.window().icons().size(), 2u);
+    EXPECT_EQ(loop().activeSide(), 0);
+}
+
+TEST_F(AppTest, EnteringADirectoryAndLeavingItPutsTheCursorBack) {
+    start();
+    cursorTo("beta");
+    keys({kbEnter});
+    EXPECT_EQ(path(0), m_tree + "/beta");
+    EXPECT_EQ(name(), "..");
+    keys({kbEnter});
+    EXPECT_EQ(path(0), m_tree);
+    EXPECT_EQ(name(), "beta");
+    keys({kbCtrlPgDn});
+    keys({kbCtrlPgUp});
+    EXPECT_EQ(name(), "beta");
+    EXPECT_EQ(History::current().directories().count(), 2);
+}
+
+TEST_F(AppTest, TabSwitchesPanelsOnlyToAVisibleOne) {
+    start();
+    keys({kbTab});
+    EXPECT_EQ(loop().activeSide(), 1);
+    keys({kbShiftTab});
+    EXPECT_EQ(loop().activeSide(), 0);
+    keys({kbCtrlF2, kbTab});
+    EXPECT_EQ(loop().activeSide(), 0);
+}
+
+TEST_F(AppTest, CtrlFunctionKeysSortTheActivePanel) {
+    start();
+    keys({kbTab, kbCtrlF5});
+    EXPECT_EQ(panel(1).sortOrder, Settings::kSortTime);
+    EXPECT_EQ(panel(0).sortOrder, Settings::kSortName);
+    keys({kbCtrlF6});
+    cursorTo("b.c");
+    keys({kbDown});
+    EXPECT_EQ(name(), "a.txt") << "size order, largest first";
+    keys({kbCtrlF8});
+    EXPECT_EQ(panel(1).sortOrder, Settings::kSortSize + 5);
+    keys({kbCtrlShiftFn(5), kbEsc});
+    EXPECT_EQ(panel(1).sortOrder, Settings::kSortSize + 5) << "Ctrl-Shift-F5 links, it does not sort";
+}
+
+TEST_F(AppTest, AltShiftFunctionKeysChangeTheStyle) {
+    start();
+    keys({kbAltShiftFn(1)});
+    EXPECT_EQ(panel(0).style, Settings::kStyleBrief);
+    EXPECT_EQ(settings().LeftStyle, Settings::kStyleBrief);
+    keys({kbAltShiftFn(5)});
+    EXPECT_EQ(panel(0).style, Settings::kStyleUnix);
+    EXPECT_NE(m_screen.text(0, 1, 39, 8).find("rw"), std::string::npos) << "permissions column";
+}
+
+TEST_F(AppTest, InsTagsAndMovesDownAndGreyPlusSelectsAGroup) {
+    start();
+    cursorTo("a.txt");
+    keys({kbIns});
+    EXPECT_EQ(active().taggedCount, 1);
+    EXPECT_EQ(name(), "b.c");
+    keys({kbGreyMinus, kbEnter});
+    EXPECT_EQ(active().taggedCount, 0);
+    m_screen.pushKey(kbGreyPlus);
+    m_screen.pushText("*.c");
+    keys({kbEnter});
+    EXPECT_EQ(active().taggedCount, 1);
+    type("+");
+    EXPECT_EQ(commandLine(), "+") << "the main keyboard's + is typed";
+    EXPECT_EQ(active().taggedCount, 1);
+}
+
+TEST_F(AppTest, AltLettersQuickSearch) {
+    start();
+    keys({kbAlt('z')});
+    EXPECT_EQ(name(), "zeta.md");
+    EXPECT_EQ(utf8(active().quickSearch), "z");
+    keys({kbEsc});
+    EXPECT_TRUE(active().quickSearch.empty());
+    EXPECT_EQ(name(), "zeta.md");
+}
+
+TEST_F(AppTest, EscClearsTheLineThenSwitchesPanelsOff) {
+    start();
+    settings().EscPanelSwitch = true;
+    type("abc");
+    keys({kbEsc});
+    EXPECT_EQ(commandLine(), "");
+    EXPECT_TRUE(panel(0).visible && panel(1).visible);
+    keys({kbEsc});
+    EXPECT_FALSE(panel(0).visible || panel(1).visible);
+    keys({kbEsc});
+    EXPECT_TRUE(panel(0).visible && panel(1).visible);
+}
+
+TEST_F(AppTest, EscWithoutPanelSwitchKeepsPanels) {
+    start();
+    keys({kbEsc, kbEsc});
+    EXPECT_TRUE(panel(0).visible && panel(1).visible);
+}
+
+TEST_F(AppTest, CtrlORemembersWhichPanelsWereOn) {
+    start();
+    keys({kbCtrlF1});
+    EXPECT_FALSE(panel(0).visible);
+    EXPECT_EQ(loop().activeSide(), 1);
+    keys({kbCtrl('o')});
+    EXPECT_TRUE(loop().panelsOff());
+    keys({kbCtrl('o')});
+    EXPECT_FALSE(panel(0).visible);
+    EXPECT_TRUE(panel(1).visible);
+}
+
+TEST_F(AppTest, PanelsOffCursorKeysWorkTheCommandLine) {
+    History::current().addCommand(L"echo one");
+    History::current().addCommand(L"echo two");
+    start();
+    keys({kbCtrl('o'), kbUp});
+    EXPECT_EQ(commandLine(), "echo two");
+    keys({kbUp});
+    EXPECT_EQ(commandLine(), "echo one");
+    keys({kbHome});
+    EXPECT_EQ(loop().commandLine().cursor(), 0);
+    keys({kbEnd});
+    EXPECT_EQ(loop().commandLine().cursor(), 8);
+}
+
+TEST_F(AppTest, CtrlUSwapsThePanels) {
+    start();
+    cursorTo("alpha");
+    keys({kbEnter, kbCtrlF4});
+    keys({kbCtrl('u')});
+    EXPECT_EQ(path(0), m_tree);
+    EXPECT_EQ(path(1), m_tree + "/alpha");
+    EXPECT_EQ(panel(1).sortOrder, Settings::kSortExtension);
+    EXPECT_EQ(loop().activeSide(), 1) << "the cursor follows its directory";
+    EXPECT_NE(row(0).find(m_tree + "/alpha"), std::string::npos);
+}
+
+TEST_F(AppTest, ModifierChangeSwitchesTheLabelsAtOnce) {
+    start();
+    m_screen.pushModifiers(modAlt);
+    run();
+    EXPECT_EQ(row(24).substr(0, 14), "1Left   2Right");
+    m_screen.pushModifiers(modCtrl | modShift);
+    run();
+    EXPECT_EQ(row(24).substr(32, 7), "5SymLnk");
+    m_screen.pushModifiers(0);
+    run();
+    EXPECT_EQ(row(24).substr(0, 5), "1Help");
+}
+
+TEST_F(AppTest, QuitAsksAndNoContinues) {
+    start();
+    keys({kbF10, 'n'});
+    EXPECT_FALSE(loop().quitRequested());
+    keys({kbF10, kbEnter});
+    EXPECT_TRUE(loop().quitRequested());
+}
+
+TEST_F(AppTest, QuitWithCapitalYAndWithoutConfirmation) {
+    start();
+    keys({kbF10, 'Y'});
+    EXPECT_TRUE(loop().quitRequested());
+}
+
+TEST_F(AppTest, QuitConfirmationSwitchedOff) {
+    start();
+    settings().Confirmations = 1 << 3;
+    keys({kbF10});
+    EXPECT_TRUE(loop().quitRequested());
+}
+
+TEST_F(AppTest, ShiftF9WritesTheConfigurationFile) {
+    start();
+    keys({kbAltShiftFn(1), kbShiftF9});
+    std::string ini = readFile(m_home / ".vnl/vn.ini");
+    ASSERT_FALSE(ini.empty());
+    EXPECT_NE(ini.find("LeftStyle=brief"), std::string::npos);
+}
+
+TEST_F(AppTest, StartupSideRStartsInTheRightPanel) {
+    m_home.mkdir(".vnl");
+    m_home.write(".vnl/vn.ini", "[General Options]\r\nStartupSide=R\r\nLeftSort=size\r\n");
+    start();
+    EXPECT_EQ(loop().activeSide(), 1);
+    EXPECT_EQ(panel(0).sortOrder, Settings::kSortSize);
+}
+
+TEST_F(AppTest, HiddenFilesToggle) {
+    start();
+    EXPECT_LT(active().indexOf(L".hidden"), 0);
+    keys({kbCtrl('h')});
+    EXPECT_TRUE(settings().Hidden);
+    EXPECT_GE(active().indexOf(L".hidden"), 0);
+    EXPECT_GE(panel(1).indexOf(L".hidden"), 0);
+}
+
+TEST_F(AppTest, DirectorySlotsStoreAndRecall) {
+    start();
+    cursorTo("alpha");
+    keys({kbEnter, kbCtrlShiftDigit(3), kbCtrlPgUp});
+    EXPECT_EQ(utf8(settings().StoredPaths[3]), m_tree + "/alpha");
+    keys({kbTab, kbCtrlDigit(3)});
+    EXPECT_EQ(path(1), m_tree + "/alpha");
+    keys({kbCtrlDigit(4)});
+    EXPECT_EQ(path(1), m_tree + "/alpha") << "an empty slot does nothing";
+}
+
+TEST_F(AppTest, StoredPathsDialogListsSlotsAndGoes) {
+    start();
+    settings().StoredPaths[2] = Westring::fromUtf8((m_tree + "/beta").c_str());
+    settings().StoredPaths[5] = L"/nonexistent/place";
+    m_screen.pushKeys({kbAltF5, '0', kbEsc});  // an empty slot keeps the dialog open
+    run();
+    EXPECT_EQ(path(0), m_tree);
+    m_screen.pushKeys({kbAltF5, '2'});
+    run();
+    EXPECT_EQ(path(0), m_tree + "/beta");
+    m_screen.pushKeys({kbAltF5, '5', kbEnter});
+    run();
+    EXPECT_EQ(path(0), m_tree + "/beta") << "an invalid directory is reported";
+}
+
+TEST_F(AppTest, CommandHistoryPlacesTheChosenCommand) {
+    History::current().addCommand(L"make");
+    History::current().addCommand(L"ls -l");
+    start();
+    keys({kbAltF8, kbUp, kbEnter});
+    EXPECT_EQ(commandLine(), "make");
+    keys({kbEsc, kbAltF8, kbCtrlEnter});
+    EXPECT_EQ(commandLine(), "ls -l");
+}
+
+TEST_F(AppTest, DirectoryHistoryChangesToTheChosenDirectory) {
+    start();
+    cursorTo("alpha");
+    keys({kbEnter, kbCtrlPgUp});
+    keys({kbAltBackslash, kbEnter});
+    EXPECT_EQ(path(0), m_tree + "/alpha");
+    keys({kbAltBackslash, kbEnter});
+    EXPECT_EQ(path(0), m_tree) << "the directory just left is now the newest";
+}
+
+TEST_F(AppTest, InsertingNamesAndPaths) {
+    start();
+    cursorTo("a.txt");
+    keys({kbCtrlShiftJ});
+    EXPECT_EQ(commandLine(), "a.txt ");
+    keys({kbCtrlEnter});
+    EXPECT_EQ(commandLine(), "a.txt a.txt ") << "after a space Ctrl-Enter inserts the name";
+    keys({kbEsc, kbCtrl('f')});
+    EXPECT_EQ(commandLine(), m_tree + "/a.txt ");
+    keys({kbEsc, kbCtrlRightBracket});
+    EXPECT_EQ(commandLine(), m_tree + "/");
+    keys({kbEsc});
+    key(kbEsc, modCtrl);
+    EXPECT_EQ(commandLine(), m_tree + "/") << "Ctrl-[ inserts the left panel's path";
+}
+
+TEST_F(AppTest, CommandLineCompletionAndClipboard) {
+    History::current().addCommand(L"grep foo");
+    start();
+    type("gr");
+    keys({kbCtrlEnter});
+    EXPECT_EQ(commandLine(), "grep foo");
+    keys({kbCtrlIns});
+    EXPECT_EQ(utf8(m_screen.window().clipboard()), "grep foo");
+    m_screen.window().setClipboard(L"two\nlines");
+    keys({kbCtrlEnd, kbShiftIns});
+    EXPECT_EQ(commandLine(), "grep footwo lines");
+    cursorTo("zeta.md");
+    keys({kbCtrlShiftF});
+    EXPECT_EQ(utf8(m_screen.window().clipboard()), m_tree + "/zeta.md");
+}
+
+TEST_F(AppTest, SymbolicLinkToTheEntryUnderTheCursor) {
+    start();
+    keys({kbTab});
+    cursorTo("beta");
+    keys({kbEnter, kbTab});
+    cursorTo("zeta.md");
+    m_screen.pushKey(kbCtrlShiftFn(5));
+    keys({kbEnter});
+    char target[512] = {};
+    ASSERT_GT(readlink((m_tree + "/beta/zeta.md").c_str(), target, sizeof target), 0)
+        << "the proposed name is the other panel's path with the entry's name";
+    EXPECT_EQ(std::string(target), m_tree + "/zeta.md");
+    EXPECT_GE(panel(1).indexOf(L"zeta.md"), 0) << "both panels are read again";
+}
+
+TEST_F(AppTest, SymbolicLinksToTaggedFilesInADirectory) {
+    start();
+    cursorTo("a.txt");
+    keys({kbIns, kbIns, kbTab});
+    cursorTo("beta");
+    keys({kbEnter, kbTab});
+    m_screen.pushKey(kbCtrlShiftFn(5));
+    keys({kbEnter});
+    char target[512] = {};
+    ASSERT_GT(readlink((m_tree + "/beta/a.txt").c_str(), target, sizeof target), 0);
+    EXPECT_EQ(std::string(target), m_tree + "/a.txt");
+    EXPECT_GT(readlink((m_tree + "/beta/b.c").c_str(), target, sizeof target), 0);
+    EXPECT_EQ(panel(0).taggedCount, 0);
+}
+
+TEST_F(AppTest, SmallConsoleIsWidenedTo80Columns) {
+    m_screen.console().resize(60, 30);
+    start();
+    EXPECT_EQ(m_screen.console().columns(), 80);
+    EXPECT_EQ(m_screen.console().rows(), 30);
+    EXPECT_EQ(PanelGeometry::listHeight(), 24);
+}
+
+TEST_F(AppTest, ScreenSizeToggles) {
+    start();
+    keys({kbAltF9});
+    EXPECT_EQ(m_screen.console().rows(), 50);
+    EXPECT_EQ(row(48).substr(0, m_tree.size() + 1), m_tree + ">");
+    keys({kbAltShiftFn(9)});
+    EXPECT_EQ(m_screen.console().columns(), 132);
+    keys({kbAltF9, kbAltShiftFn(9)});
+    EXPECT_EQ(m_screen.console().rows(), 25);
+    EXPECT_EQ(m_screen.console().columns(), 80);
+}
+
+TEST_F(AppTest, ClockSwitchShowsTheTimeInTheTopRow) {
+    start();
+    settings().TimeMode = 24;
+    keys({MenuCode::kClock});
+    std::string clock = m_screen.text(74, 0, 78, 0);
+    EXPECT_EQ(clock[2], ':') << clock;
+    EXPECT_EQ(m_screen.attrs(74, 0, 74, 0), "30");
+    keys({MenuCode::kClock});
+    EXPECT_NE(m_screen.text(74, 0, 78, 0)[2], ':');
+}
+
+TEST_F(AppTest, ConfirmationsDialogSwitchesTheQuitQuestionOff) {
+    start();
+    m_screen.pushKeys({MenuCode::kConfirmations, kbDown, kbDown, kbDown, ' ', kbEnter});
+    run();
+    EXPECT_EQ(settings().Confirmations, 1 << 3);
+    keys({kbF10});
+    EXPECT_TRUE(loop().quitRequested());
+}
+
+} // namespace
+} // namespace test
