@@ -9,9 +9,9 @@
 #include "app/ProgramCommands.h"
 #include "app/Setup.h"
 #include "app/WindowTitle.h"
-#include "console/Win.h"
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
+#include "console/Win.h"
 #include "dialogs/MessageBox.h"
 #include "panels/PanelGeometry.h"
 #include "panels/PanelNavigation.h"
@@ -39,10 +39,13 @@ Application::Application(CConsole& console) : m_console(console) {}
 Application::~Application() {
     m_loop.reset();
     if (m_panels)
-        for (int side = 0; side < 2; ++side) PanelWindow::close(m_panels[side]);
+        for (int side = 0; side < 2; ++side)
+            PanelWindow::close(m_panels[side]);
 }
 
-TPanel& Application::panel(int side) { return m_panels[side]; }
+TPanel& Application::panel(int side) {
+    return m_panels[side];
+}
 
 void Application::setUpLocaleFormats(CConsole& console) {
     localeFormats().refresh();
@@ -52,9 +55,8 @@ void Application::setUpLocaleFormats(CConsole& console) {
 
 void Application::loadConfiguration() {
     ConfigFile file;
-    file.setErrorReporter([](const Westring& message, const Westring& detail) {
-        messageBox(message, detail);
-    });
+    file.setErrorReporter(
+        [](const Westring& message, const Westring& detail) { messageBox(message, detail); });
     TScreenGeometry screen;
     screen.lines = m_console.rows();
     screen.columns = m_console.columns();
@@ -68,8 +70,7 @@ void Application::loadConfiguration() {
 
 // The panels need at least 80 x 25 cells.
 void Application::fitScreen() {
-    if (m_console.columns() < 80 || m_console.rows() < 25)
-        m_console.resize(80, m_console.rows());
+    if (m_console.columns() < 80 || m_console.rows() < 25) m_console.resize(80, m_console.rows());
     PanelGeometry::set(m_console.columns(), m_console.rows(), settings().FullScreen);
 }
 
@@ -135,7 +136,8 @@ void Application::setUpPanels() {
 
 void Application::openPanel(TPanel& panel, const Westring& start) {
     panel.path = PathNormaliser::currentDirectory();
-    if (start.empty() || PanelNavigation::changeDirectory(panel, start) != 0) PanelReader::read(panel);
+    if (start.empty() || PanelNavigation::changeDirectory(panel, start) != 0)
+        PanelReader::read(panel);
 }
 
 void Application::run() {

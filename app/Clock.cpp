@@ -31,11 +31,17 @@ void Clock::show(CConsole& console) {
     draw(true);
 }
 
-void Clock::hide() { m_window.reset(); }
+void Clock::hide() {
+    m_window.reset();
+}
 
-void Clock::refresh() { draw(false); }
+void Clock::refresh() {
+    draw(false);
+}
 
-void Clock::redraw() { draw(true); }
+void Clock::redraw() {
+    draw(true);
+}
 
 void Clock::draw(bool force) {
     if (!m_window) return;

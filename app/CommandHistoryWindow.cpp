@@ -37,7 +37,8 @@ int CommandHistoryWindow::run(History& history, Westring& command, uint32_t& run
         int key = list.run();
         int index = list.selected();
         switch (static_cast<uint32_t>(key)) {
-        case 27: return kNothing;
+        case 27:
+            return kNothing;
         case kbEnter:
         case kbAltEnter:
         case kbCtrlEnter:
@@ -50,23 +51,27 @@ int CommandHistoryWindow::run(History& history, Westring& command, uint32_t& run
             if (commands.count() == 0) return kNothing;
             list.storeChanged();
             break;
-        case kbF1: Help::showHelp(kHelpTopic); break;
+        case kbF1:
+            Help::showHelp(kHelpTopic);
+            break;
         case kbF7:
         case kbShiftF7:
         case kbAltF7: {
             if (key == static_cast<int>(kbF7) && !askSearchText()) break;
             if (s_searchText.empty()) break;
-            int from = key == static_cast<int>(kbF7) ? index
+            int from = key == static_cast<int>(kbF7)        ? index
                        : key == static_cast<int>(kbShiftF7) ? index - 1
                                                             : index + 1;
-            int found = search(history, s_searchText, from, key == static_cast<int>(kbAltF7) ? 1 : -1);
+            int found =
+                search(history, s_searchText, from, key == static_cast<int>(kbAltF7) ? 1 : -1);
             if (found < 0)
                 messageBox(L"String not found", nullptr, mbMessage);
             else
                 list.select(found);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -74,7 +79,8 @@ int CommandHistoryWindow::run(History& history, Westring& command, uint32_t& run
 void CommandHistoryWindow::removeSelected(History& history, int index) {
     History::Store& commands = history.commands();
     if (index < 0 || index >= commands.count()) return;
-    if (messageBox(L"Remove command from history?", nullptr, mbOkCancel | mbMessage) != mbYes) return;
+    if (messageBox(L"Remove command from history?", nullptr, mbOkCancel | mbMessage) != mbYes)
+        return;
     Westring text = *commands.peek(index);
     history.removeCommand(text);
 }

@@ -60,8 +60,10 @@ bool CommandLine::end() {
 
 int CommandLine::wordLeftPosition() const {
     int i = m_cursor;
-    while (i > 0 && !isWordCharacter(m_text[i - 1])) --i;
-    while (i > 0 && isWordCharacter(m_text[i - 1])) --i;
+    while (i > 0 && !isWordCharacter(m_text[i - 1]))
+        --i;
+    while (i > 0 && isWordCharacter(m_text[i - 1]))
+        --i;
     return i;
 }
 
@@ -69,11 +71,15 @@ int CommandLine::wordRightPosition(bool briefWordRight) const {
     int length = m_text.length();
     int i = m_cursor;
     if (briefWordRight) {
-        while (i < length && !isWordCharacter(m_text[i])) ++i;
-        while (i < length && isWordCharacter(m_text[i])) ++i;
+        while (i < length && !isWordCharacter(m_text[i]))
+            ++i;
+        while (i < length && isWordCharacter(m_text[i]))
+            ++i;
     } else {
-        while (i < length && isWordCharacter(m_text[i])) ++i;
-        while (i < length && !isWordCharacter(m_text[i])) ++i;
+        while (i < length && isWordCharacter(m_text[i]))
+            ++i;
+        while (i < length && !isWordCharacter(m_text[i]))
+            ++i;
     }
     return i;
 }

@@ -64,7 +64,10 @@ private:
     int wordRightPosition(bool briefWordRight) const;
     int wordLeftPosition() const;
     void showHistoryEntry(const Store& history);
-    void resetHistory() { m_historyPosition = 0; m_completion = -1; }
+    void resetHistory() {
+        m_historyPosition = 0;
+        m_completion = -1;
+    }
 
     Westring m_text;
     int m_cursor = 0;

@@ -14,15 +14,18 @@ void CommandLineCommands::install(KeyTable& keys) {
     for (uint32_t code : {kbCtrl('s'), kbAltLeft, kbCtrl('d'), kbAltRight, kbCtrlLeft, kbCtrlRight,
                           kbCtrlHome, kbCtrlEnd})
         keys.add(code, moveKey);
-    for (uint32_t code : {kbBackspace, kbDel, kbCtrlBackspace, kbCtrlDel}) keys.add(code, deleteKey);
-    for (uint32_t code : {kbCtrl('e'), kbCtrlUp, kbCtrl('x'), kbCtrlDown}) keys.add(code, historyKey);
+    for (uint32_t code : {kbBackspace, kbDel, kbCtrlBackspace, kbCtrlDel})
+        keys.add(code, deleteKey);
+    for (uint32_t code : {kbCtrl('e'), kbCtrlUp, kbCtrl('x'), kbCtrlDown})
+        keys.add(code, historyKey);
     keys.add(kbCtrlEnter, completeKey);
     keys.add(kbCtrlShiftEnter, completeKey);
     keys.add(kbCtrlShiftJ, insertName);
     keys.add(kbCtrl('f'), insertPath);
     keys.add(kbCtrlRightBracket, insertPath);
-    keys.add(kbEsc, escape);  // also Ctrl-[ (Esc with Ctrl held)
-    for (uint32_t code : {kbCtrlShiftF, kbCtrlIns, kbShiftIns}) keys.add(code, clipboardKey);
+    keys.add(kbEsc, escape); // also Ctrl-[ (Esc with Ctrl held)
+    for (uint32_t code : {kbCtrlShiftF, kbCtrlIns, kbShiftIns})
+        keys.add(code, clipboardKey);
 }
 
 Westring CommandLineCommands::entryPath(const TPanel& panel) {
@@ -39,25 +42,47 @@ void CommandLineCommands::moveKey(MainLoop& loop, uint32_t code) {
     bool brief = settings().BriefWordRight;
     switch (code) {
     case kbCtrl('s'):
-    case kbAltLeft: line.left(); break;
-    case kbAltRight:  // during a quick search the main loop takes it first
-    case kbCtrl('d'): line.right(); break;
-    case kbCtrlLeft: line.wordLeft(); break;
-    case kbCtrlRight: line.wordRight(brief); break;
-    case kbCtrlHome: line.home(); break;
-    case kbCtrlEnd: line.end(); break;
-    default: break;
+    case kbAltLeft:
+        line.left();
+        break;
+    case kbAltRight: // during a quick search the main loop takes it first
+    case kbCtrl('d'):
+        line.right();
+        break;
+    case kbCtrlLeft:
+        line.wordLeft();
+        break;
+    case kbCtrlRight:
+        line.wordRight(brief);
+        break;
+    case kbCtrlHome:
+        line.home();
+        break;
+    case kbCtrlEnd:
+        line.end();
+        break;
+    default:
+        break;
     }
 }
 
 void CommandLineCommands::deleteKey(MainLoop& loop, uint32_t code) {
     CommandLine& line = loop.commandLine();
     switch (code) {
-    case kbBackspace: line.backspace(); break;
-    case kbDel: line.deleteAtCursor(); break;
-    case kbCtrlBackspace: line.deleteWordLeft(); break;
-    case kbCtrlDel: line.deleteWordRight(settings().BriefWordRight); break;
-    default: break;
+    case kbBackspace:
+        line.backspace();
+        break;
+    case kbDel:
+        line.deleteAtCursor();
+        break;
+    case kbCtrlBackspace:
+        line.deleteWordLeft();
+        break;
+    case kbCtrlDel:
+        line.deleteWordRight(settings().BriefWordRight);
+        break;
+    default:
+        break;
     }
 }
 
@@ -124,7 +149,9 @@ void CommandLineCommands::clipboardKey(MainLoop& loop, uint32_t code) {
         if (!path.empty()) console.copyToClipboard(path);
         break;
     }
-    case kbCtrlIns: console.copyToClipboard(loop.commandLine().text()); break;
+    case kbCtrlIns:
+        console.copyToClipboard(loop.commandLine().text());
+        break;
     case kbShiftIns: {
         Westring text = console.pasteFromClipboard();
         // Line ends would run the line part-way: they become spaces.
@@ -133,6 +160,7 @@ void CommandLineCommands::clipboardKey(MainLoop& loop, uint32_t code) {
         loop.commandLine().insert(text);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }

@@ -8,14 +8,17 @@
 
 #include <cstdint>
 
-bool ConfirmationsDialog::asks(int bit) { return !(settings().Confirmations & (1 << bit)); }
+bool ConfirmationsDialog::asks(int bit) {
+    return !(settings().Confirmations & (1 << bit));
+}
 
 int ConfirmationsDialog::run() {
-    static const char* const labels[kCount] = {
-        "Delete File/Empty Directory", "Delete Tagged Files", "Delete Non-empty Directory",
-        "Quit Varnel", "\"YES\" prompt for Non-Empty Directory"};
+    static const char* const labels[kCount] = {"Delete File/Empty Directory", "Delete Tagged Files",
+                                               "Delete Non-empty Directory", "Quit Varnel",
+                                               "\"YES\" prompt for Non-Empty Directory"};
     uint8_t ask[kCount];
-    for (int bit = 0; bit < kCount; ++bit) ask[bit] = asks(bit) ? 1 : 0;
+    for (int bit = 0; bit < kCount; ++bit)
+        ask[bit] = asks(bit) ? 1 : 0;
     Dialog box(-1, -2, 46, 11, colours[ccMessages]);
     box.writeCentred(-1, Westring(L" Confirmations "));
     for (int bit = 0; bit < kCount; ++bit)

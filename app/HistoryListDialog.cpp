@@ -8,7 +8,8 @@
 
 int HistoryListDialog::listWidth(const TObjectStore<Westring>& store, Limits limits, int columns) {
     int width = 0;
-    for (int i = 0; i < store.count(); ++i) width = std::max(width, store.peek(i)->length());
+    for (int i = 0; i < store.count(); ++i)
+        width = std::max(width, store.peek(i)->length());
     if (limits.evenWidth) width = (width + 1) / 2 * 2;
     width += limits.extraWidth;
     width = std::max(width, limits.minimumWidth);
@@ -41,4 +42,6 @@ void HistoryListDialog::storeChanged() {
     select(std::min(m_selected, m_store.count() - 1));
 }
 
-int HistoryListDialog::run() { return m_dialog->run(); }
+int HistoryListDialog::run() {
+    return m_dialog->run();
+}

@@ -13,10 +13,10 @@ class HistoryListDialog {
 public:
     struct Limits {
         int minimumWidth;
-        int reservedColumns;  // the list is at most screen width less this
-        int reservedRows;     // and at most screen height less this
-        bool evenWidth;       // the width is rounded up to an even number
-        int extraWidth;       // added after rounding
+        int reservedColumns; // the list is at most screen width less this
+        int reservedRows;    // and at most screen height less this
+        bool evenWidth;      // the width is rounded up to an even number
+        int extraWidth;      // added after rounding
     };
 
     HistoryListDialog(const TObjectStore<Westring>& store, const wchar_t* title, Limits limits);

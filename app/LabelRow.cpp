@@ -11,8 +11,8 @@ namespace {
 const char* const kLabels[LabelRow::kSets][LabelRow::kKeys] = {
     {"1Help", "2Menu", "3View", "4Edit", "5Copy", "6RenMov", "7Mkdir", "8Delete", "9PullDn",
      "10Quit"},
-    {"1Left", "2Right", "3View..", "4Edit..", "5DStore", "6Object", "7Find", "8Histry",
-     "9EGA Ln", "10Tree"},
+    {"1Left", "2Right", "3View..", "4Edit..", "5DStore", "6Object", "7Find", "8Histry", "9EGA Ln",
+     "10Tree"},
     {"1Left", "2Right", "3Name", "4Exten", "5Time", "6Size", "7Unsort", "8Revers", "9", "10"},
     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
     {"1Manual", "2MnMenu", "3View..", "4Edit..", "5Copy", "6Rename", "7MkArch", "8DelOne",
@@ -22,7 +22,9 @@ const char* const kLabels[LabelRow::kSets][LabelRow::kKeys] = {
     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
 };
 
-int slotStart(int key, int columns) { return key * columns / LabelRow::kKeys; }
+int slotStart(int key, int columns) {
+    return key * columns / LabelRow::kKeys;
+}
 
 } // namespace
 
@@ -31,7 +33,9 @@ int LabelRow::setIndex(uint32_t modifiers) {
            ((modifiers & modShift) ? 4 : 0);
 }
 
-const char* LabelRow::label(int set, int key) { return kLabels[set & 7][key]; }
+const char* LabelRow::label(int set, int key) {
+    return kLabels[set & 7][key];
+}
 
 void LabelRow::draw(CConsole& console, uint32_t modifiers) {
     int columns = console.columns();
@@ -43,12 +47,14 @@ void LabelRow::draw(CConsole& console, uint32_t modifiers) {
         int width = slotStart(key + 1, columns) - x;
         const char* text = label(set, key);
         int digits = 0;
-        while (std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+        while (std::isdigit(static_cast<unsigned char>(text[digits])))
+            ++digits;
         Westring number = Westring::fromLatin1(text).left(digits);
         Westring rest = Westring::fromLatin1(text + digits);
         // The last cell of each slot stays in the number colour as a gap.
         int restWidth = width - digits - (key + 1 < kKeys ? 1 : 0);
-        while (rest.length() < restWidth) rest += L' ';
+        while (rest.length() < restWidth)
+            rest += L' ';
         rest.truncate(restWidth);
         console.writeText(x, y, number, colours[ccCommandLine]);
         console.writeText(x + digits, y, rest, colours[ccMenuBar]);

@@ -5,9 +5,9 @@
 #include "app/MenuCodes.h"
 #include "app/MouseCommands.h"
 #include "app/WindowTitle.h"
-#include "console/Win.h"
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
+#include "console/Win.h"
 #include "dialogs/ShortenPath.h"
 #include "panels/PanelCommands.h"
 #include "panels/PanelReader.h"
@@ -24,14 +24,18 @@ MainLoop::MainLoop(CConsole& console, TPanel* panels, int activeSide)
     m_console.setClockRefresh([this] { m_clock.refresh(); });
 }
 
-MainLoop::~MainLoop() { m_console.setClockRefresh(nullptr); }
+MainLoop::~MainLoop() {
+    m_console.setClockRefresh(nullptr);
+}
 
 void MainLoop::run() {
-    while (!m_quit) iterate();
+    while (!m_quit)
+        iterate();
 }
 
 void MainLoop::runQueued() {
-    while (!m_quit && (m_pending || m_console.keyAvailable())) iterate();
+    while (!m_quit && (m_pending || m_console.keyAvailable()))
+        iterate();
     if (!m_quit) refreshScreen();
 }
 
@@ -50,11 +54,19 @@ void MainLoop::refreshScreen() {
     drawCommandLine();
 }
 
-TPanel& MainLoop::panel(int side) { return m_panels[side]; }
-TPanel& MainLoop::activePanel() { return m_panels[m_active]; }
-TPanel& MainLoop::otherPanel() { return m_panels[1 - m_active]; }
+TPanel& MainLoop::panel(int side) {
+    return m_panels[side];
+}
+TPanel& MainLoop::activePanel() {
+    return m_panels[m_active];
+}
+TPanel& MainLoop::otherPanel() {
+    return m_panels[1 - m_active];
+}
 
-bool MainLoop::panelsOff() const { return !m_panels[0].visible && !m_panels[1].visible; }
+bool MainLoop::panelsOff() const {
+    return !m_panels[0].visible && !m_panels[1].visible;
+}
 
 void MainLoop::setActiveSide(int side) {
     if (side == m_active) return;
@@ -129,7 +141,8 @@ void MainLoop::drawCommandLine() {
     int visible = columns - promptLength;
     int scroll = m_commandLine.scrollFor(visible);
     text += m_commandLine.text().substr(scroll, visible);
-    while (text.length() < columns) text += L' ';
+    while (text.length() < columns)
+        text += L' ';
     text.truncate(columns);
     m_console.writeText(0, y, text, colours[ccCommandLine]);
     m_console.setCursor(promptLength + m_commandLine.cursor() - scroll, y);
@@ -149,7 +162,7 @@ uint32_t MainLoop::readCode() {
 
 void MainLoop::dispatch(uint32_t code) {
     if (code == kbNone) return;
-    if (code == kbModifierChange) return;  // the label row follows on the next draw
+    if (code == kbModifierChange) return; // the label row follows on the next draw
     Westring before[2] = {m_panels[0].path, m_panels[1].path};
     if (code == kbPointer) {
         MouseCommands::handle(*this, m_mouse);
@@ -199,12 +212,13 @@ void MainLoop::updateMenuMarks() {
     }
     const Settings& s = settings();
     const std::pair<uint32_t, bool> options[] = {
-        {MenuCode::kHiddenFiles, s.Hidden},        {MenuCode::kPathPrompt, s.PathPrompt},
-        {MenuCode::kFullScreen, s.FullScreen},     {MenuCode::kClock, s.Clock},
-        {MenuCode::kTagDirectories, s.TagDirs},    {MenuCode::kThousandSeparator, s.ThousandSep},
+        {MenuCode::kHiddenFiles, s.Hidden},      {MenuCode::kPathPrompt, s.PathPrompt},
+        {MenuCode::kFullScreen, s.FullScreen},   {MenuCode::kClock, s.Clock},
+        {MenuCode::kTagDirectories, s.TagDirs},  {MenuCode::kThousandSeparator, s.ThousandSep},
         {MenuCode::kRetainCount, s.RetainCount},
     };
-    for (const auto& option : options) model.mark(MenuModel::kOptions, option.first, option.second);
+    for (const auto& option : options)
+        model.mark(MenuModel::kOptions, option.first, option.second);
 }
 
 bool MainLoop::continueQuickSearch(uint32_t code) {
@@ -245,7 +259,8 @@ void MainLoop::rememberDirectories(const Westring (&before)[2]) {
 
 void MainLoop::rebuildPanelWindows() {
     m_clock.hide();
-    for (int side = 0; side < 2; ++side) PanelWindow::close(m_panels[side]);
+    for (int side = 0; side < 2; ++side)
+        PanelWindow::close(m_panels[side]);
     for (int side = 0; side < 2; ++side)
         if (m_panels[side].visible) PanelWindow::open(m_panels[side]);
     setRedraw(kRedrawAll);

@@ -7,7 +7,8 @@ namespace {
 
 using namespace MenuCode;
 
-#define SEPARATOR {nullptr, 0, L' ', 0}
+#define SEPARATOR                                                                                  \
+    { nullptr, 0, L' ', 0 }
 
 MenuItem leftItems[] = {
     {"Brief       AlSh-F1", 0, L' ', kBriefLeft},
@@ -112,7 +113,9 @@ MenuItem optionsItems[] = {
 
 #undef SEPARATOR
 
-template <int N> int countOf(MenuItem (&)[N]) { return N; }
+template <int N> int countOf(MenuItem (&)[N]) {
+    return N;
+}
 
 } // namespace
 
@@ -140,7 +143,8 @@ int MenuModel::menuAtColumn(int x) {
 
 void MenuModel::clearMarks() {
     for (Menu& menu : m_menus)
-        for (int i = 0; i < menu.count; ++i) menu.items[i].mark = L' ';
+        for (int i = 0; i < menu.count; ++i)
+            menu.items[i].mark = L' ';
 }
 
 void MenuModel::mark(int index, uint32_t code, bool on) {

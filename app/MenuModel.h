@@ -16,7 +16,7 @@ struct MenuItem {
 };
 
 struct Menu {
-    const char* title;  // as drawn when selected, e.g. "  Left  "
+    const char* title; // as drawn when selected, e.g. "  Left  "
     int titleColumn;
     char quickKey;
     int width;

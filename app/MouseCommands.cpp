@@ -3,13 +3,13 @@
 #include "app/LabelRow.h"
 #include "app/MainLoop.h"
 #include "console/CConsole.h"
+#include "console/Win.h"
 #include "panels/ColumnLayout.h"
 #include "panels/PanelCommands.h"
 #include "panels/PanelGeometry.h"
 #include "panels/PanelNavigation.h"
 #include "panels/PanelTagging.h"
 #include "panels/PanelWindow.h"
-#include "console/Win.h"
 #include "panels/TPanel.h"
 
 namespace {
@@ -71,13 +71,18 @@ bool MouseCommands::onPanel(MainLoop& loop, const MouseEvent& mouse) {
     PanelNavigation::moveTo(panel, index);
     panel.redraw = true;
     switch (mouse.kind) {
-    case MouseEvent::LeftDoubleClick: loop.dispatch(kbEnter); break;
+    case MouseEvent::LeftDoubleClick:
+        loop.dispatch(kbEnter);
+        break;
     case MouseEvent::RightPress:
         PanelTagging::tag(panel, index, TagMode::Toggle);
         s_dragTag = panel.entries[index]->tagged ? TagMode::Tag : TagMode::Untag;
         break;
-    case MouseEvent::RightDrag: PanelTagging::tag(panel, index, s_dragTag); break;
-    default: break;
+    case MouseEvent::RightDrag:
+        PanelTagging::tag(panel, index, s_dragTag);
+        break;
+    default:
+        break;
     }
     return true;
 }

@@ -3,8 +3,8 @@
 #include "app/KeyTable.h"
 #include "app/MainLoop.h"
 #include "app/MenuCodes.h"
-#include "console/Win.h"
 #include "console/KeyCodes.h"
+#include "console/Win.h"
 #include "panels/PanelCommands.h"
 #include "panels/PanelNavigation.h"
 #include "panels/PanelReader.h"
@@ -21,9 +21,13 @@ namespace {
 // Panels that were on before Ctrl-O switched both off.
 bool s_shownBeforeOff[2] = {true, true};
 
-bool isFileList(const TPanel& panel) { return panel.visible && panel.kind == kPanelFiles; }
+bool isFileList(const TPanel& panel) {
+    return panel.visible && panel.kind == kPanelFiles;
+}
 
-bool shiftHeld(const MainLoop& loop) { return loop.modifiers() & modShift; }
+bool shiftHeld(const MainLoop& loop) {
+    return loop.modifiers() & modShift;
+}
 
 // Menu codes name a panel by their left or right form.
 int sideOf(uint32_t code, uint32_t firstLeft, uint32_t firstRight, int span) {
@@ -35,35 +39,40 @@ int sideOf(uint32_t code, uint32_t firstLeft, uint32_t firstRight, int span) {
 } // namespace
 
 void PanelKeyCommands::install(KeyTable& keys) {
-    for (uint32_t code : {kbUp, kbDown, kbPgUp, kbPgDn, kbHome, kbEnd}) keys.add(code, cursorKey);
+    for (uint32_t code : {kbUp, kbDown, kbPgUp, kbPgDn, kbHome, kbEnd})
+        keys.add(code, cursorKey);
     keys.add(kbLeft, leftRight);
     keys.add(kbRight, leftRight);
-    for (uint32_t code : {kbCtrlPgUp, kbCtrlPgDn, kbCtrlBackslash, kbCtrlShiftQuote, kbCtrlMinus,
-                          kbCtrl('g')})
+    for (uint32_t code :
+         {kbCtrlPgUp, kbCtrlPgDn, kbCtrlBackslash, kbCtrlShiftQuote, kbCtrlMinus, kbCtrl('g')})
         keys.add(code, directoryKey);
     keys.add(kbEnter, enter);
     keys.add(kbTab, nextPanel);
     keys.add(kbShiftTab, nextPanel);
-    for (uint32_t code : {kbIns, kbCtrlGreyPlus, kbCtrlShiftGreyPlus, kbCtrlGreyMinus,
-                          kbCtrlShiftGreyMinus, kbAltGreyPlus, kbGreyStar, MenuCode::kInvertSelection,
-                          MenuCode::kRestoreSelection})
+    for (uint32_t code :
+         {kbIns, kbCtrlGreyPlus, kbCtrlShiftGreyPlus, kbCtrlGreyMinus, kbCtrlShiftGreyMinus,
+          kbAltGreyPlus, kbGreyStar, MenuCode::kInvertSelection, MenuCode::kRestoreSelection})
         keys.add(code, tagKey);
     for (uint32_t code : {kbGreyPlus, kbGreyMinus, kbCtrl('t'), kbCtrl('y'), MenuCode::kSelectGroup,
                           MenuCode::kUnselectGroup})
         keys.add(code, groupKey);
-    for (uint32_t code : {kbAltUp, kbAltDown, kbAltBackspace}) keys.add(code, quickSearchKey);
-    for (int n = 1; n <= 5; ++n) keys.add(kbAltShiftFn(n), styleKey);
-    for (uint32_t code : {MenuCode::kBriefLeft, MenuCode::kBriefRight, MenuCode::kFullLeft,
-                          MenuCode::kFullRight, MenuCode::kWideLeft, MenuCode::kWideRight,
-                          MenuCode::kBriefWideLeft, MenuCode::kBriefWideRight, MenuCode::kUnixLeft,
-                          MenuCode::kUnixRight})
+    for (uint32_t code : {kbAltUp, kbAltDown, kbAltBackspace})
+        keys.add(code, quickSearchKey);
+    for (int n = 1; n <= 5; ++n)
+        keys.add(kbAltShiftFn(n), styleKey);
+    for (uint32_t code :
+         {MenuCode::kBriefLeft, MenuCode::kBriefRight, MenuCode::kFullLeft, MenuCode::kFullRight,
+          MenuCode::kWideLeft, MenuCode::kWideRight, MenuCode::kBriefWideLeft,
+          MenuCode::kBriefWideRight, MenuCode::kUnixLeft, MenuCode::kUnixRight})
         keys.add(code, styleMenu);
-    for (int n = 3; n <= 8; ++n) keys.add(kbCtrlFn(n), sortKey);
+    for (int n = 3; n <= 8; ++n)
+        keys.add(kbCtrlFn(n), sortKey);
     for (uint32_t i = 0; i < 6; ++i) {
         keys.add(MenuCode::kSortLeft + i, sortMenu);
         keys.add(MenuCode::kSortRight + i, sortMenu);
     }
-    for (uint32_t code : {kbCtrlF1, kbCtrlF2, kbCtrl('p')}) keys.add(code, panelOnOff);
+    for (uint32_t code : {kbCtrlF1, kbCtrlF2, kbCtrl('p')})
+        keys.add(code, panelOnOff);
     keys.add(kbCtrl('o'), togglePanels);
     keys.add(kbCtrl('u'), swapPanels);
     for (uint32_t code : {kbCtrl('l'), MenuCode::kInfoLeft, MenuCode::kInfoRight})
@@ -90,13 +99,26 @@ void PanelKeyCommands::cursorKey(MainLoop& loop, uint32_t code) {
     TPanel& panel = loop.activePanel();
     if (!isFileList(panel)) return;
     switch (code) {
-    case kbUp: PanelCommands::cursorUp(panel); break;
-    case kbDown: PanelCommands::cursorDown(panel); break;
-    case kbPgUp: PanelCommands::pageUp(panel); break;
-    case kbPgDn: PanelCommands::pageDown(panel); break;
-    case kbHome: PanelCommands::cursorHome(panel); break;
-    case kbEnd: PanelCommands::cursorEnd(panel); break;
-    default: break;
+    case kbUp:
+        PanelCommands::cursorUp(panel);
+        break;
+    case kbDown:
+        PanelCommands::cursorDown(panel);
+        break;
+    case kbPgUp:
+        PanelCommands::pageUp(panel);
+        break;
+    case kbPgDn:
+        PanelCommands::pageDown(panel);
+        break;
+    case kbHome:
+        PanelCommands::cursorHome(panel);
+        break;
+    case kbEnd:
+        PanelCommands::cursorEnd(panel);
+        break;
+    default:
+        break;
     }
     panel.redraw = true;
 }
@@ -105,7 +127,8 @@ void PanelKeyCommands::leftRight(MainLoop& loop, uint32_t code) {
     TPanel& panel = loop.activePanel();
     bool moved = false;
     if (!loop.panelsOff() && isFileList(panel))
-        moved = code == kbLeft ? PanelCommands::columnLeft(panel) : PanelCommands::columnRight(panel);
+        moved =
+            code == kbLeft ? PanelCommands::columnLeft(panel) : PanelCommands::columnRight(panel);
     if (moved) {
         panel.redraw = true;
         return;
@@ -120,17 +143,28 @@ void PanelKeyCommands::directoryKey(MainLoop& loop, uint32_t code) {
     TPanel& panel = loop.activePanel();
     if (!isFileList(panel)) return;
     switch (code) {
-    case kbCtrlPgUp: PanelCommands::toParent(panel); break;
+    case kbCtrlPgUp:
+        PanelCommands::toParent(panel);
+        break;
     case kbCtrlPgDn: {
         entry* e = panel.current();
         if (e && e->isDirectory()) PanelCommands::enter(panel);
         break;
     }
-    case kbCtrlBackslash: PanelCommands::toRoot(panel); break;
-    case kbCtrlShiftQuote: PanelCommands::toOtherPanelPath(panel, loop.otherPanel()); break;
-    case kbCtrlMinus: PanelCommands::toPrevious(panel); break;
-    case kbCtrl('g'): PanelCommands::toLinkTarget(panel); break;
-    default: break;
+    case kbCtrlBackslash:
+        PanelCommands::toRoot(panel);
+        break;
+    case kbCtrlShiftQuote:
+        PanelCommands::toOtherPanelPath(panel, loop.otherPanel());
+        break;
+    case kbCtrlMinus:
+        PanelCommands::toPrevious(panel);
+        break;
+    case kbCtrl('g'):
+        PanelCommands::toLinkTarget(panel);
+        break;
+    default:
+        break;
     }
     panel.redraw = true;
 }
@@ -156,16 +190,27 @@ void PanelKeyCommands::tagKey(MainLoop& loop, uint32_t code) {
     if (!isFileList(panel)) return;
     bool shift = shiftHeld(loop) || code == kbCtrlShiftGreyPlus || code == kbCtrlShiftGreyMinus;
     switch (code) {
-    case kbIns: PanelCommands::toggleTagAndDown(panel); break;
+    case kbIns:
+        PanelCommands::toggleTagAndDown(panel);
+        break;
     case kbCtrlGreyPlus:
-    case kbCtrlShiftGreyPlus: PanelCommands::tagAll(panel, shift); break;
+    case kbCtrlShiftGreyPlus:
+        PanelCommands::tagAll(panel, shift);
+        break;
     case kbCtrlGreyMinus:
-    case kbCtrlShiftGreyMinus: PanelCommands::untagAll(panel, shift); break;
+    case kbCtrlShiftGreyMinus:
+        PanelCommands::untagAll(panel, shift);
+        break;
     case kbGreyStar:
-    case MenuCode::kInvertSelection: PanelCommands::invertSelection(panel, shift); break;
+    case MenuCode::kInvertSelection:
+        PanelCommands::invertSelection(panel, shift);
+        break;
     case kbAltGreyPlus:
-    case MenuCode::kRestoreSelection: PanelCommands::restoreSelection(panel); break;
-    default: break;
+    case MenuCode::kRestoreSelection:
+        PanelCommands::restoreSelection(panel);
+        break;
+    default:
+        break;
     }
     panel.redraw = true;
 }
@@ -204,12 +249,16 @@ void PanelKeyCommands::styleKey(MainLoop& loop, uint32_t code) {
 
 void PanelKeyCommands::styleMenu(MainLoop& loop, uint32_t code) {
     static const std::pair<uint32_t, int> styles[] = {
-        {MenuCode::kBriefLeft, Settings::kStyleBrief},   {MenuCode::kBriefRight, Settings::kStyleBrief},
-        {MenuCode::kFullLeft, Settings::kStyleFull},     {MenuCode::kFullRight, Settings::kStyleFull},
-        {MenuCode::kWideLeft, Settings::kStyleWide},     {MenuCode::kWideRight, Settings::kStyleWide},
+        {MenuCode::kBriefLeft, Settings::kStyleBrief},
+        {MenuCode::kBriefRight, Settings::kStyleBrief},
+        {MenuCode::kFullLeft, Settings::kStyleFull},
+        {MenuCode::kFullRight, Settings::kStyleFull},
+        {MenuCode::kWideLeft, Settings::kStyleWide},
+        {MenuCode::kWideRight, Settings::kStyleWide},
         {MenuCode::kBriefWideLeft, Settings::kStyleBriefWide},
         {MenuCode::kBriefWideRight, Settings::kStyleBriefWide},
-        {MenuCode::kUnixLeft, Settings::kStyleUnix},     {MenuCode::kUnixRight, Settings::kStyleUnix},
+        {MenuCode::kUnixLeft, Settings::kStyleUnix},
+        {MenuCode::kUnixRight, Settings::kStyleUnix},
     };
     for (size_t i = 0; i < sizeof styles / sizeof styles[0]; ++i) {
         if (styles[i].first != code) continue;
@@ -246,18 +295,23 @@ void PanelKeyCommands::panelOnOff(MainLoop& loop, uint32_t code) {
 
 void PanelKeyCommands::togglePanels(MainLoop& loop, uint32_t) {
     if (!loop.panelsOff()) {
-        for (int side = 0; side < 2; ++side) s_shownBeforeOff[side] = loop.panel(side).visible;
-        for (int side = 0; side < 2; ++side) loop.setPanelVisible(side, false);
+        for (int side = 0; side < 2; ++side)
+            s_shownBeforeOff[side] = loop.panel(side).visible;
+        for (int side = 0; side < 2; ++side)
+            loop.setPanelVisible(side, false);
         return;
     }
-    if (!s_shownBeforeOff[0] && !s_shownBeforeOff[1]) s_shownBeforeOff[0] = s_shownBeforeOff[1] = true;
+    if (!s_shownBeforeOff[0] && !s_shownBeforeOff[1])
+        s_shownBeforeOff[0] = s_shownBeforeOff[1] = true;
     for (int side = 0; side < 2; ++side)
         if (s_shownBeforeOff[side]) loop.setPanelVisible(side, true);
 }
 
 namespace {
 
-template <class T> void swapSetting(T& left, T& right) { std::swap(left, right); }
+template <class T> void swapSetting(T& left, T& right) {
+    std::swap(left, right);
+}
 
 void swapContents(TPanel& a, TPanel& b) {
     std::swap(a.path, b.path);

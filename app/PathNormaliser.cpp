@@ -16,12 +16,14 @@ bool addComponents(const Westring& text, std::vector<Westring>& parts) {
     int start = 0;
     while (start <= length) {
         int end = start;
-        while (end < length && text[end] != L'/') ++end;
+        while (end < length && text[end] != L'/')
+            ++end;
         Westring part = text.substr(start, end - start);
         start = end + 1;
         if (part.empty()) continue;
         int dots = 0;
-        while (dots < part.length() && part[dots] == L'.') ++dots;
+        while (dots < part.length() && part[dots] == L'.')
+            ++dots;
         if (dots != part.length() || dots == 0) {
             parts.push_back(part);
             continue;

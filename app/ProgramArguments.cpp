@@ -40,12 +40,23 @@ ProgramArguments::Result ProgramArguments::parse(int argc, const char* const* ar
 ProgramArguments::Result ProgramArguments::takeOption(char letter, const char* value) {
     Westring* target = nullptr;
     switch (letter) {
-    case 'v': target = &viewFile; break;
-    case 'e': target = &editFile; break;
-    case 'l': target = &leftDirectory; break;
-    case 'r': target = &rightDirectory; break;
-    case 'x': target = &exitDirectoryFile; break;
-    default: return kUsage;
+    case 'v':
+        target = &viewFile;
+        break;
+    case 'e':
+        target = &editFile;
+        break;
+    case 'l':
+        target = &leftDirectory;
+        break;
+    case 'r':
+        target = &rightDirectory;
+        break;
+    case 'x':
+        target = &exitDirectoryFile;
+        break;
+    default:
+        return kUsage;
     }
     if (!value) {
         // A trailing -l, -r or -x counts as absent; the file modes need a file.

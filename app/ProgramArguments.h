@@ -11,8 +11,8 @@ class ProgramArguments {
 public:
     enum Result {
         kOk = 0,
-        kUsage,   // an unknown option letter
-        kNoFile,  // -v or -e with nothing after it
+        kUsage,  // an unknown option letter
+        kNoFile, // -v or -e with nothing after it
     };
 
     static const char* usageText();

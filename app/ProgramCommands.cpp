@@ -6,8 +6,8 @@
 #include "app/MenuCodes.h"
 #include "app/QuitDialog.h"
 #include "app/Setup.h"
-#include "console/Win.h"
 #include "console/CConsole.h"
+#include "console/Win.h"
 #include "panels/PanelCommands.h"
 #include "panels/PanelGeometry.h"
 #include "panels/TPanel.h"
@@ -49,8 +49,12 @@ void ProgramCommands::saveSetup(MainLoop& loop, uint32_t) {
 void ProgramCommands::optionSwitch(MainLoop& loop, uint32_t code) {
     Settings& s = settings();
     switch (code) {
-    case MenuCode::kPathPrompt: s.PathPrompt = !s.PathPrompt; break;
-    case MenuCode::kTagDirectories: s.TagDirs = !s.TagDirs; break;
+    case MenuCode::kPathPrompt:
+        s.PathPrompt = !s.PathPrompt;
+        break;
+    case MenuCode::kTagDirectories:
+        s.TagDirs = !s.TagDirs;
+        break;
     case MenuCode::kThousandSeparator:
         s.ThousandSep = !s.ThousandSep;
         loop.panel(0).redraw = loop.panel(1).redraw = true;
@@ -60,7 +64,8 @@ void ProgramCommands::optionSwitch(MainLoop& loop, uint32_t code) {
         for (int side = 0; side < 2; ++side)
             if (loop.panel(side).kind == kPanelFiles) PanelCommands::reread(loop.panel(side));
         break;
-    default: break;
+    default:
+        break;
     }
     loop.setRedraw(MainLoop::kRedrawAll);
 }
@@ -88,7 +93,8 @@ void ProgramCommands::configuration(MainLoop& loop, uint32_t) {
         CConsole& console = loop.console();
         console.setCodePage(settings().CodePage ? settings().CodePage : 850);
         if (settings().CodePage != codePage)
-            for (int side = 0; side < 2; ++side) loop.panel(side).reread = true;
+            for (int side = 0; side < 2; ++side)
+                loop.panel(side).reread = true;
     }
     loop.panel(0).redraw = loop.panel(1).redraw = true;
     loop.setRedraw(MainLoop::kRedrawAll);
@@ -110,7 +116,9 @@ int ProgramCommands::toggledLines(int rows, int linesSetting) {
     return rows < 50 ? 50 : 25;
 }
 
-int ProgramCommands::toggledColumns(int columns) { return columns == 80 ? 132 : 80; }
+int ProgramCommands::toggledColumns(int columns) {
+    return columns == 80 ? 132 : 80;
+}
 
 void ProgramCommands::screenSize(MainLoop& loop, uint32_t code) {
     CConsole& console = loop.console();
@@ -123,7 +131,8 @@ void ProgramCommands::screenSize(MainLoop& loop, uint32_t code) {
 void ProgramCommands::applyScreenSize(MainLoop& loop, int columns, int rows) {
     CConsole& console = loop.console();
     loop.clock().hide();
-    for (int side = 0; side < 2; ++side) loop.panel(side).window.reset();
+    for (int side = 0; side < 2; ++side)
+        loop.panel(side).window.reset();
     console.resize(columns, rows);
     PanelGeometry::set(console.columns(), console.rows(), settings().FullScreen);
     loop.rebuildPanelWindows();

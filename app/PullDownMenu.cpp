@@ -64,14 +64,20 @@ void PullDownMenu::moveItem(int direction) {
 
 PullDownMenu::Step PullDownMenu::handleKey(uint32_t code) {
     switch (code) {
-    case kbLeft: selectMenu(m_menu - 1); return Step::kContinue;
-    case kbRight: selectMenu(m_menu + 1); return Step::kContinue;
+    case kbLeft:
+        selectMenu(m_menu - 1);
+        return Step::kContinue;
+    case kbRight:
+        selectMenu(m_menu + 1);
+        return Step::kContinue;
     case kbUp:
     case kbDown:
         if (m_pulled) moveItem(code == kbUp ? -1 : 1);
         m_pulled = true;
         return Step::kContinue;
-    case kbHome: m_item = 0; return Step::kContinue;
+    case kbHome:
+        m_item = 0;
+        return Step::kContinue;
     case kbEnd:
         m_item = m_model.menu(m_menu).count;
         moveItem(-1);
@@ -90,7 +96,8 @@ PullDownMenu::Step PullDownMenu::handleKey(uint32_t code) {
     case kbF1:
         Help::showHelp(m_menu == MenuModel::kRight ? 100 : 100 + m_menu);
         return Step::kContinue;
-    default: break;
+    default:
+        break;
     }
     if (isCharacterCode(code) && std::iswalpha(static_cast<wint_t>(code)))
         return handleLetter(static_cast<wchar_t>(std::towlower(static_cast<wint_t>(code))));
@@ -147,7 +154,8 @@ void PullDownMenu::drawBar(Win& bar) {
     CConsole& console = bar.console();
     console.beginUpdate();
     Westring text = Westring::fromLatin1(MenuModel::barText());
-    while (text.length() < console.columns()) text += L' ';
+    while (text.length() < console.columns())
+        text += L' ';
     bar.writeText(0, 0, text, colours[ccMenuBar]);
     const Menu& menu = m_model.menu(m_menu);
     bar.writeText(menu.titleColumn, 0, Westring::fromLatin1(menu.title), colours[ccMenuHighlight]);
@@ -181,7 +189,8 @@ void PullDownMenu::drawBox() {
         const MenuItem& item = menu.items[i];
         if (item.separator()) {
             Westring line(L"\u255F");
-            for (int x = 0; x < width; ++x) line += L'\u2500';
+            for (int x = 0; x < width; ++x)
+                line += L'\u2500';
             line += L'\u2562';
             m_box->writeText(-1, i, line, colours[ccMenu]);
             continue;
@@ -190,7 +199,8 @@ void PullDownMenu::drawBox() {
         Westring text;
         text += item.mark;
         text += Westring::fromLatin1(item.text);
-        while (text.length() < width) text += L' ';
+        while (text.length() < width)
+            text += L' ';
         text.truncate(width);
         m_box->writeText(0, i, text, attribute);
         Westring hot(Westring::fromLatin1(item.text).substr(item.hotKey, 1));

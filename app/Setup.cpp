@@ -1,7 +1,7 @@
 #include "app/Setup.h"
 
-#include "dialogs/MessageBox.h"
 #include "console/Win.h"
+#include "dialogs/MessageBox.h"
 #include "panels/TPanel.h"
 #include "shell/ConfigFile.h"
 #include "shell/ProgramFiles.h"
@@ -34,8 +34,7 @@ int Setup::save(const TPanel* panels, int screenLines) {
         return error;
     }
     ConfigFile file;
-    file.setErrorReporter([](const Westring& message, const Westring& detail) {
-        messageBox(message, detail);
-    });
+    file.setErrorReporter(
+        [](const Westring& message, const Westring& detail) { messageBox(message, detail); });
     return file.save(path, screenLines);
 }

@@ -11,7 +11,8 @@ bool ShellWord::isPlain(wchar_t c) {
 
 Westring ShellWord::quote(const Westring& text) {
     bool plain = !text.empty() && text[0] != L'-';
-    for (int i = 0; plain && i < text.length(); ++i) plain = isPlain(text[i]);
+    for (int i = 0; plain && i < text.length(); ++i)
+        plain = isPlain(text[i]);
     if (plain) return text;
     Westring quoted(L"'");
     for (int i = 0; i < text.length(); ++i) {

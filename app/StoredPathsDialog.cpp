@@ -22,7 +22,8 @@ Westring StoredPathsDialog::rowText(int slot, int width) {
 
 int StoredPathsDialog::listWidth(int columns) {
     int longest = 16;
-    for (const Westring& path : settings().StoredPaths) longest = std::max(longest, path.length());
+    for (const Westring& path : settings().StoredPaths)
+        longest = std::max(longest, path.length());
     int width = (longest + 1) / 2 * 2 + 6;
     return std::min({width, 76, columns - 4});
 }
@@ -44,7 +45,8 @@ Westring StoredPathsDialog::run(const Westring& activePath) {
     int selected = 0;
     Dialog box(-1, -2, width + 2, 12, colours[ccMenu]);
     box.writeCentred(-1, Westring(L" Stored Paths "));
-    int list = box.addListBoxWestring(0, 0, 1, width, Settings::kStoredPathCount, &rows, &selected, -1);
+    int list =
+        box.addListBoxWestring(0, 0, 1, width, Settings::kStoredPathCount, &rows, &selected, -1);
     for (;;) {
         int key = box.run();
         int slot = key >= '0' && key <= '9' ? key - '0' : key == 13 ? selected : -1;

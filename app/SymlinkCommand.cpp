@@ -6,12 +6,12 @@
 #include "app/PathNormaliser.h"
 #include "console/ColourClasses.h"
 #include "console/KeyCodes.h"
+#include "console/Win.h"
 #include "dialogs/Dialog.h"
 #include "dialogs/MessageBox.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
 #include "panels/PanelReader.h"
-#include "console/Win.h"
 #include "panels/TPanel.h"
 #include "shell/History.h"
 
@@ -57,7 +57,8 @@ bool SymlinkCommand::askDestination(const Westring& prompt, Westring& field, boo
         static const Dialog::Button buttons[] = {
             {13, "_OK"}, {27, "Cancel"}, {kbAltBackslash, "Dir Hist"}, {0, nullptr}};
         box.addButtons(-1, 3, 2, buttons);
-        for (uint32_t code : {kbAlt('d'), kbF5, kbF6}) box.addExitKey(code);
+        for (uint32_t code : {kbAlt('d'), kbF5, kbF6})
+            box.addExitKey(code);
         int result = box.run();
         if (result == 27) return false;
         if (result == static_cast<int>(kbAltBackslash)) {

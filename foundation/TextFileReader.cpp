@@ -364,8 +364,7 @@ int TextFileReader::getPreviousChar() {
     return c;
 }
 
-void TextFileReader::reserveLine(int64_t capacity) {
-    if (capacity <= m_lineCapacity) return;
+void TextFileReader::growLine(int64_t capacity) {
     int64_t grown = m_lineCapacity ? m_lineCapacity : InitialLineCapacity;
     while (grown < capacity)
         grown *= 2;

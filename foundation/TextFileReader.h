@@ -99,7 +99,10 @@ private:
     // invalid sequence, the end of the file).
     Scan scanUtf8(int& length, bool& any);
     void endLine(int first);
-    void reserveLine(int64_t capacity);
+    void reserveLine(int64_t capacity) {
+        if (capacity > m_lineCapacity) growLine(capacity);
+    }
+    void growLine(int64_t capacity);
     bool isLineEnd(int c) const { return c == '\n' || c == '\r' || c == 0; }
     int writeEncoded(const wchar_t* text, int length);
     int writeCodePage(const wchar_t* text, int length);

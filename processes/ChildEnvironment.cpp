@@ -3,6 +3,8 @@
 #include "shell/EnvironmentTable.h"
 #include "shell/Settings.h"
 
+#include <cstddef>
+
 ChildEnvironment ChildEnvironment::forChild() {
     return ChildEnvironment(sessionEnvironment(), settings().PathAppend.toUtf8());
 }
@@ -12,7 +14,8 @@ ChildEnvironment::ChildEnvironment(const EnvironmentTable& top, const Estring& p
     std::vector<const EnvironmentTable*> layers;
     for (const EnvironmentTable* layer = &top; layer; layer = layer->parent())
         layers.insert(layers.begin(), layer);
-    for (const EnvironmentTable* layer : layers) merge(*layer);
+    for (const EnvironmentTable* layer : layers)
+        merge(*layer);
     if (!pathAppend.empty()) {
         const char* path = lookup("PATH");
         set("PATH", extendedPath(path ? path : "", pathAppend).c_str());
@@ -21,7 +24,8 @@ ChildEnvironment::ChildEnvironment(const EnvironmentTable& top, const Estring& p
 }
 
 void ChildEnvironment::merge(const EnvironmentTable& layer) {
-    for (int i = 0; i < layer.count(); ++i) set(layer.name(i).c_str(), layer.value(i).c_str());
+    for (int i = 0; i < layer.count(); ++i)
+        set(layer.name(i).c_str(), layer.value(i).c_str());
 }
 
 const char* ChildEnvironment::lookup(const char* name) const {
@@ -46,8 +50,10 @@ void ChildEnvironment::set(const char* name, const char* value) {
 char* const* ChildEnvironment::envp() {
     m_entries.clear();
     m_envp.clear();
-    for (size_t i = 0; i < m_names.size(); ++i) m_entries.push_back(m_names[i] + "=" + m_values[i]);
-    for (Estring& entry : m_entries) m_envp.push_back(const_cast<char*>(entry.c_str()));
+    for (size_t i = 0; i < m_names.size(); ++i)
+        m_entries.push_back(m_names[i] + "=" + m_values[i]);
+    for (Estring& entry : m_entries)
+        m_envp.push_back(const_cast<char*>(entry.c_str()));
     m_envp.push_back(nullptr);
     return m_envp.data();
 }

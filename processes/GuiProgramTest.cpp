@@ -78,8 +78,8 @@ bool GuiProgramTest::isGuiProgram(const Westring& path) {
     const char* loader = loaderPath();
     if (!loader) return false;
     // A path starting with "-" would be read as an option.
-    const Estring bytes = (path.startsWith(L"-") ? Estring("./") : Estring()) +
-                          FileNameCodec::toBytes(path);
+    const Estring bytes =
+        (path.startsWith(L"-") ? Estring("./") : Estring()) + FileNameCodec::toBytes(path);
     // The child must be waited for here, not by anyone else.
     sigset_t childSignal, previous;
     sigemptyset(&childSignal);

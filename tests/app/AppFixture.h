@@ -36,7 +36,8 @@ protected:
         History& history = History::current();
         history.commands().clear();
         history.directories().clear();
-        for (int list = 0; list < History::kFieldLists; ++list) history.fieldList(list).clear();
+        for (int list = 0; list < History::kFieldLists; ++list)
+            history.fieldList(list).clear();
         ProgramFiles& files = ProgramFiles::current();
         files.setHomeDirectory(Westring::fromUtf8(m_home.path().c_str()));
         files.setIniFile(Westring());
@@ -64,7 +65,8 @@ protected:
         std::vector<std::string> words = {"vn", "-l", m_tree, "-r", m_tree};
         words.insert(words.end(), extra.begin(), extra.end());
         std::vector<const char*> argv;
-        for (const std::string& w : words) argv.push_back(w.c_str());
+        for (const std::string& w : words)
+            argv.push_back(w.c_str());
         ProgramArguments arguments;
         ASSERT_EQ(arguments.parse(static_cast<int>(argv.size()), argv.data(),
                                   Westring::fromUtf8(m_root.path().c_str())),
@@ -103,12 +105,32 @@ protected:
         int index = active().indexOf(wide.c_str());
         ASSERT_GE(index, 0) << entryName;
         keys({kbHome});
-        for (int i = 0; i < index; ++i) m_screen.pushKey(kbDown);
+        for (int i = 0; i < index; ++i)
+            m_screen.pushKey(kbDown);
         run();
         ASSERT_EQ(name(), entryName);
     }
 
     std::string row(int y) { return m_screen.row(y); }
+
+    // Queues the keys and returns the screen as it is when the program
+    // next waits for a key with none queued (a menu or dialog open); the
+    // program then gets Esc keys until it is back in the main loop.
+    std::string screenWhenWaiting(std::initializer_list<uint32_t> codes, int x1 = 0, int y1 = 0,
+                                  int x2 = 79, int y2 = 24) {
+        std::string shown;
+        HeadlessWindow& window = m_screen.window();
+        window.setStarvationLimit(50);
+        window.setFailureHandler([&](const std::string&) {
+            if (!shown.empty()) return;
+            shown = m_screen.text(x1, y1, x2, y2);
+            m_shownAttrs = m_screen.attrs(x1, y1, x2, y2);
+        });
+        keys(codes);
+        window.setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
+        window.setFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
+        return shown;
+    }
 
     TempDir m_home;
     TempDir m_root;
@@ -116,6 +138,7 @@ protected:
     std::string m_oldHome;
     HeadlessScreen m_screen;
     std::unique_ptr<Application> m_application;
+    std::string m_shownAttrs;  // of the rectangle screenWhenWaiting returned
 };
 
 } // namespace test

@@ -7,11 +7,14 @@
 
 namespace {
 
-std::string utf8(const Westring& text) { return text.toUtf8().c_str(); }
+std::string utf8(const Westring& text) {
+    return text.toUtf8().c_str();
+}
 
 struct History : CommandLine::Store {
     History(std::initializer_list<const wchar_t*> commands) {
-        for (const wchar_t* c : commands) append(new Westring(c));
+        for (const wchar_t* c : commands)
+            append(new Westring(c));
     }
 };
 
@@ -19,13 +22,15 @@ CommandLine lineWith(const wchar_t* text, int cursor) {
     CommandLine line;
     line.set(text);
     line.home();
-    for (int i = 0; i < cursor; ++i) line.right();
+    for (int i = 0; i < cursor; ++i)
+        line.right();
     return line;
 }
 
 TEST(CommandLine, A513thCharacterIsIgnored) {
     CommandLine line;
-    for (int i = 0; i < CommandLine::kMaxLength; ++i) ASSERT_TRUE(line.insert(L'x'));
+    for (int i = 0; i < CommandLine::kMaxLength; ++i)
+        ASSERT_TRUE(line.insert(L'x'));
     EXPECT_FALSE(line.insert(L'y'));
     EXPECT_EQ(line.text().length(), 512);
     EXPECT_FALSE(line.insert(Westring(L"ab")));
@@ -49,7 +54,7 @@ struct WordCase {
     const wchar_t* text;
     int cursor;
     bool brief;
-    int right;  // cursor after Ctrl-Right
+    int right; // cursor after Ctrl-Right
     const char* afterDeleteRight;
 };
 
@@ -127,7 +132,8 @@ TEST(CommandLine, CompletionWalksMatchesAndWraps) {
 
 TEST(CommandLine, ScrollKeepsTheCursorVisible) {
     CommandLine line;
-    for (int i = 0; i < 100; ++i) line.insert(L'a');
+    for (int i = 0; i < 100; ++i)
+        line.insert(L'a');
     EXPECT_EQ(line.scrollFor(60), 41);
     line.home();
     EXPECT_EQ(line.scrollFor(60), 0);

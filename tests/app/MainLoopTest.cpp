@@ -9,7 +9,9 @@
 namespace test {
 namespace {
 
-std::string utf8(const Westring& text) { return text.toUtf8().c_str(); }
+std::string utf8(const Westring& text) {
+    return text.toUtf8().c_str();
+}
 
 TEST_F(AppTest, StartShowsBothPanelsPromptLabelsAndTitle) {
     start();
@@ -60,7 +62,8 @@ TEST_F(AppTest, CtrlFunctionKeysSortTheActivePanel) {
     keys({kbCtrlF8});
     EXPECT_EQ(panel(1).sortOrder, Settings::kSortSize + 5);
     keys({kbCtrlShiftFn(5), kbEsc});
-    EXPECT_EQ(panel(1).sortOrder, Settings::kSortSize + 5) << "Ctrl-Shift-F5 links, it does not sort";
+    EXPECT_EQ(panel(1).sortOrder, Settings::kSortSize + 5)
+        << "Ctrl-Shift-F5 links, it does not sort";
 }
 
 TEST_F(AppTest, AltShiftFunctionKeysChangeTheStyle) {
@@ -98,6 +101,18 @@ TEST_F(AppTest, AltLettersQuickSearch) {
     keys({kbEsc});
     EXPECT_TRUE(active().quickSearch.empty());
     EXPECT_EQ(name(), "zeta.md");
+}
+
+TEST_F(AppTest, AltRightExtendsTheQuickSearchToTheCommonPrefix) {
+    m_root.write("tree/zebra-1", "");
+    m_root.write("tree/zebra-2", "");
+    start();
+    type("ls");
+    keys({kbAlt('z'), kbAltRight});
+    EXPECT_EQ(utf8(active().quickSearch), "ze");
+    EXPECT_EQ(loop().commandLine().cursor(), 2);
+    keys({kbEsc});
+    EXPECT_EQ(commandLine(), "ls") << "the first Esc ends the search only";
 }
 
 TEST_F(AppTest, EscClearsTheLineThenSwitchesPanelsOff) {
@@ -231,7 +246,7 @@ TEST_F(AppTest, StoredPathsDialogListsSlotsAndGoes) {
     start();
     settings().StoredPaths[2] = Westring::fromUtf8((m_tree + "/beta").c_str());
     settings().StoredPaths[5] = L"/nonexistent/place";
-    m_screen.pushKeys({kbAltF5, '0', kbEsc});  // an empty slot keeps the dialog open
+    m_screen.pushKeys({kbAltF5, '0', kbEsc}); // an empty slot keeps the dialog open
     run();
     EXPECT_EQ(path(0), m_tree);
     m_screen.pushKeys({kbAltF5, '2'});

@@ -9,9 +9,9 @@ namespace {
 TEST_F(AppTest, F9OpensTheMenuOfTheActiveSide) {
     start();
     m_screen.pushKey(kbF9);
-    m_screen.pushKey(kbEnter);  // pull it down
-    m_screen.pushKey(kbEsc);    // close the drop-down
-    m_screen.pushKey(kbEsc);    // leave
+    m_screen.pushKey(kbEnter); // pull it down
+    m_screen.pushKey(kbEsc);   // close the drop-down
+    m_screen.pushKey(kbEsc);   // leave
     run();
     EXPECT_EQ(loop().menu().currentMenu(), MenuModel::kLeft);
     keys({kbTab, kbF9, kbEsc});
@@ -29,6 +29,34 @@ TEST_F(AppTest, MenuShowsItemsWithChecksAndRunsTheChoice) {
     EXPECT_TRUE(settings().Hidden) << "letters choose menus and items";
     keys({kbShiftF10, kbEnter});
     EXPECT_FALSE(settings().Hidden) << "Shift-F10 reopens on the last item";
+}
+
+TEST_F(AppTest, F9PullsDownTheMenuWithCheckMarks) {
+    start();
+    keys({kbCtrlF8});
+    std::string shown = screenWhenWaiting({kbF9, kbEnter}, 2, 0, 24, 13);
+    EXPECT_EQ(shown, picture(R"(  Left    Files    Comm
+╔═════════════════════╗
+║ Brief       AlSh-F1 ║
+║√Full        AlSh-F2 ║
+║ Wide        AlSh-F3 ║
+║ Brief-Wide  AlSh-F4 ║
+║ Unix detail AlSh-F5 ║
+║ Info        Ctrl-L  ║
+║ Tree                ║
+║ On/Off      Ctrl-F1 ║
+╟─────────────────────╢
+║√Name        Ctrl-F3 ║
+║ Extension   Ctrl-F4 ║
+║ Time        Ctrl-F5 ║)"));
+    // The selected title and item in "Menu Highlight", the hot keys in the
+    // quick-key colour on the item's background.
+    std::string rowsOfAttrs = m_shownAttrs;
+    EXPECT_EQ(rowsOfAttrs.substr(0, 5), "0F 0F");
+    size_t brief = rowsOfAttrs.find('\n', rowsOfAttrs.find('\n') + 1) + 1;
+    EXPECT_EQ(rowsOfAttrs.substr(brief, 11), "3F 0F 0E 0F") << "Brief: selected, B marked";
+    size_t full = rowsOfAttrs.find('\n', brief) + 1;
+    EXPECT_EQ(rowsOfAttrs.substr(full, 11), "3F 3F 3E 3F") << "Full: F marked";
 }
 
 TEST_F(AppTest, MenuDrawsTheBarAndDropDown) {

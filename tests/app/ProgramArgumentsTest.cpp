@@ -1,5 +1,5 @@
-#include "app/PathNormaliser.h"
 #include "app/ProgramArguments.h"
+#include "app/PathNormaliser.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +18,17 @@ struct Parsed {
 Parsed parse(std::vector<std::string> words, const std::string& cwd = "/work") {
     words.insert(words.begin(), "vn");
     std::vector<const char*> argv;
-    for (const std::string& w : words) argv.push_back(w.c_str());
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
     Parsed parsed;
     parsed.result = parsed.arguments.parse(static_cast<int>(argv.size()), argv.data(),
                                            Westring::fromUtf8(cwd.c_str()));
     return parsed;
 }
 
-std::string utf8(const Westring& text) { return text.toUtf8().c_str(); }
+std::string utf8(const Westring& text) {
+    return text.toUtf8().c_str();
+}
 
 TEST(ProgramArguments, OptionLettersIgnoreCaseAndTakeTheNextArgument) {
     Parsed p = parse({"-V", "notes.txt", "\\l", "/tmp", "-R", "/usr", "-x", "/tmp/exit"});
@@ -73,24 +76,19 @@ struct NormaliseCase {
 
 TEST(PathNormaliser, ResolvesDotsAndRejectsBadPaths) {
     const NormaliseCase cases[] = {
-        {"/a/./b/", "", 0, "/a/b"},
-        {"/a/b/../c", "", 0, "/a/c"},
-        {"/a/b/c/.../d", "", 0, "/a/d"},
-        {"/a/b/c/..../d", "", 0, "/d"},
-        {"x/y", "/base", 0, "/base/x/y"},
-        {"..", "/base", 0, "/"},
-        {"\\a\\b", "", 0, "/a/b"},
-        {"/..", "", EINVAL, nullptr},
-        {"/a/....", "", EINVAL, nullptr},
-        {"/a:b", "", EINVAL, nullptr},
-        {"c:", "/base", 0, "/base/c:"},
-        {"ab:c", "/base", EINVAL, nullptr},
+        {"/a/./b/", "", 0, "/a/b"},       {"/a/b/../c", "", 0, "/a/c"},
+        {"/a/b/c/.../d", "", 0, "/a/d"},  {"/a/b/c/..../d", "", 0, "/d"},
+        {"x/y", "/base", 0, "/base/x/y"}, {"..", "/base", 0, "/"},
+        {"\\a\\b", "", 0, "/a/b"},        {"/..", "", EINVAL, nullptr},
+        {"/a/....", "", EINVAL, nullptr}, {"/a:b", "", EINVAL, nullptr},
+        {"c:", "/base", 0, "/base/c:"},   {"ab:c", "/base", EINVAL, nullptr},
     };
     for (const NormaliseCase& c : cases) {
         SCOPED_TRACE(c.path);
         Westring out(L"unchanged");
-        EXPECT_EQ(PathNormaliser::normalise(Westring::fromUtf8(c.path), Westring::fromUtf8(c.base), out),
-                  c.error);
+        EXPECT_EQ(
+            PathNormaliser::normalise(Westring::fromUtf8(c.path), Westring::fromUtf8(c.base), out),
+            c.error);
         EXPECT_EQ(utf8(out), c.expected ? c.expected : "unchanged");
     }
 }

@@ -14,14 +14,16 @@ protected:
     int runWith(std::vector<std::string> words, std::vector<uint32_t> keys) {
         words.insert(words.begin(), "vn");
         std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(&w[0]);
+        for (std::string& w : words)
+            argv.push_back(&w[0]);
         argv.push_back(nullptr);
         auto attach = [&keys](CConsole& console, int&, char**&) {
             auto window = std::make_unique<HeadlessWindow>(console);
             window->setFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
             window->setStarvationKeys({kbF10, 'y'});
             console.setWindow(std::move(window));
-            for (uint32_t code : keys) console.postKey(code, 0, 0);
+            for (uint32_t code : keys)
+                console.postKey(code, 0, 0);
             return 0;
         };
         testing::internal::CaptureStdout();

@@ -15,10 +15,13 @@
 
 namespace {
 
-std::string utf8(const Westring& text) { return text.toUtf8().c_str(); }
+std::string utf8(const Westring& text) {
+    return text.toUtf8().c_str();
+}
 
 TEST(ExitDirectoryFile, QuotesThePathForAShellAndEndsLinesWithCrLf) {
-    EXPECT_STREQ(ExitDirectoryFile::contents(L"/home/u/my dir").c_str(), "cd -- '/home/u/my dir' #\r\n");
+    EXPECT_STREQ(ExitDirectoryFile::contents(L"/home/u/my dir").c_str(),
+                 "cd -- '/home/u/my dir' #\r\n");
     EXPECT_STREQ(ExitDirectoryFile::contents(L"/tmp/it's;$(x)").c_str(),
                  "cd -- '/tmp/it'\\''s;$(x)' #\r\n");
     EXPECT_EQ(utf8(ExitDirectoryFile::directoryOfArchive(L"/data/a.zip")), "/data");
@@ -30,9 +33,9 @@ TEST(ExitDirectoryFile, ShellThatSourcesItEndsInTheDirectory) {
     test::TempDir dir;
     std::string odd = dir.mkdir("it's a $dir; `x`");
     std::string file = dir / "exit.sh";
-    ASSERT_EQ(ExitDirectoryFile::write(Westring::fromUtf8(file.c_str()),
-                                       Westring::fromUtf8(odd.c_str())),
-              0);
+    ASSERT_EQ(
+        ExitDirectoryFile::write(Westring::fromUtf8(file.c_str()), Westring::fromUtf8(odd.c_str())),
+        0);
     std::string command = "cd / && . '" + file + "' && pwd";
     FILE* shell = popen(("sh -c \"" + command + "\"").c_str(), "r");
     ASSERT_NE(shell, nullptr);

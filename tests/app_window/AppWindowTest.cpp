@@ -95,7 +95,8 @@ protected:
         for (auto it = counts.begin(); it != counts.end(); ++it)
             if (it->second > best->second) best = it;
         uint32_t v = best->first;
-        return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+        return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+                static_cast<uint8_t>(v)};
     }
 
     // Waits until the cell shows the colour (the window paints on its own
@@ -109,8 +110,9 @@ protected:
             last = cellColour(shot, column, row);
             return near(last, colour);
         });
-        if (!ok) ADD_FAILURE() << "cell " << column << "," << row << " is " << xtest::describe(last)
-                               << ", expected " << xtest::describe(colour);
+        if (!ok)
+            ADD_FAILURE() << "cell " << column << "," << row << " is " << xtest::describe(last)
+                          << ", expected " << xtest::describe(colour);
         return ok;
     }
 

@@ -1,6 +1,7 @@
 #include "panels/ColumnLayout.h"
 #include "panels/DosDateTime.h"
 #include "panels/EntryFormat.h"
+#include "panels/EntrySort.h"
 #include "panels/SizeFormat.h"
 
 #include "PanelFixture.h"
@@ -165,4 +166,33 @@ TEST(EntryFormat, DatesFollowLocaleOrderAndTimesTheClockMode) {
     e->mode = 0754;
     EXPECT_EQ(utf8(EntryFormat::permissions(*e)), "rwxr-xr--");
     delete e;
+}
+
+TEST(EntrySort, NameOrderMatchesTheComparisonForAnyNames) {
+    const wchar_t alphabet[] = L"aAbB_.z9\u00e9\u00c9\u0416\u0436\u4e2d\xdc80";
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    std::vector<entry*> entries;
+    for (int i = 0; i < 2000; ++i) {
+        std::wstring name = (i % 3) ? L"common-prefix-" : L"";
+        int length = 1 + int(next() % 20);
+        for (int c = 0; c < length; ++c)
+            name += alphabet[next() % (sizeof alphabet / sizeof *alphabet - 1)];
+        entry* e = entry::create(name.c_str());
+        e->sortClass = "1ABC"[next() % 4];
+        entries.push_back(e);
+    }
+    for (int order : {int(kSortName), int(kSortName + kSortReversed)}) {
+        SCOPED_TRACE(order);
+        EntrySort::sort(entries.data(), int(entries.size()), order);
+        for (size_t i = 1; i < entries.size(); ++i)
+            ASSERT_LE(EntrySort::compare(*entries[i - 1], *entries[i], order), 0)
+                << utf8(Westring(entries[i - 1]->name())) << " / "
+                << utf8(Westring(entries[i]->name())) << entries[i - 1]->sortClass
+                << entries[i]->sortClass;
+    }
+    EXPECT_LT(EntrySort::compareNames(L"_z", L"a"), 0); // "_" before everything
+    EXPECT_EQ(EntrySort::compareNames(L"ABC", L"abc"), 0);
+    for (entry* e : entries)
+        delete e;
 }

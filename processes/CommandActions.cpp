@@ -1,0 +1,113 @@
+#include "processes/CommandActions.h"
+
+#include "console/CConsole.h"
+#include "panels/TPanel.h"
+#include "processes/Associations.h"
+#include "processes/CommandExecutor.h"
+#include "processes/CommandMacros.h"
+#include "processes/ProgramLocator.h"
+#include "processes/ShellQuote.h"
+#include "shell/Settings.h"
+
+namespace {
+
+constexpr const wchar_t* kManualUrl = L"file:///usr/share/doc/varnel/manual/index.html";
+
+Westring promptFor(TPanel& active) {
+    return CommandExecutor::prompt(active, CConsole::current()->columns());
+}
+
+const entry* currentFile(const TPanel& active) {
+    const entry* e = active.current();
+    if (!e || e->isDirectory() || e->isParent()) return nullptr;
+    return e;
+}
+
+Westring fullPath(const TPanel& panel, const entry& e) {
+    Westring path = panel.path;
+    if (!path.endsWith(L"/")) path += L'/';
+    return path + e.name();
+}
+
+CommandMacros::Context contextFor(TPanel& active) {
+    CommandMacros::Context context;
+    context.active = &active;
+    context.other = active.other;
+    context.commandChar = static_cast<wchar_t>(static_cast<unsigned char>(settings().CmdChar));
+    if (const entry* e = active.current()) context.fileName = e->name();
+    return context;
+}
+
+} // namespace
+
+int CommandActions::runCommandLine(const Westring& line, TPanel& active, RunMode mode) {
+    const Westring command = mode == kRunSeparateSession ? separateSession(line) : line;
+    return CommandExecutor::execute(command, active, promptFor(active), 0);
+}
+
+Westring CommandActions::entryCommand(TPanel& active) {
+    const entry* e = currentFile(active);
+    if (!e) return Westring();
+    const Westring association = Associations::forEntry(*e);
+    if (!association.empty()) {
+        CommandMacros::Context context = contextFor(active);
+        Westring command;
+        const int error =
+            CommandMacros::expand(association, context, CommandMacros::kAssociation, command);
+        return error ? Westring() : command;
+    }
+    if (ProgramLocator::isExecutable(fullPath(active, *e)))
+        return ShellQuote::quote(fullPath(active, *e));
+    return Westring();
+}
+
+bool CommandActions::openEntry(TPanel& active, int* result) {
+    const Westring command = entryCommand(active);
+    if (command.empty()) return false;
+    const int code = CommandExecutor::execute(command, active, promptFor(active), 0);
+    if (result) *result = code;
+    return true;
+}
+
+bool CommandActions::openManual(TPanel& active) {
+    for (const wchar_t* browser : {L"x-www-browser", L"firefox", L"mozilla-firefox"}) {
+        const Westring path = ProgramLocator::find(browser);
+        if (path.empty()) continue;
+        const Westring command = ShellQuote::quote(path) + L" " + kManualUrl + L" &";
+        CommandExecutor::execute(command, active, promptFor(active), 0);
+        return true;
+    }
+    return false;
+}
+
+int CommandActions::runTemplate(const Westring& templateText, TPanel& active) {
+    CommandMacros::Context context = contextFor(active);
+    Westring command;
+    if (CommandMacros::expand(templateText, context, CommandMacros::kAssociation, command) != 0)
+        return -1;
+    return CommandExecutor::execute(command, active, promptFor(active), 0);
+}
+
+bool CommandActions::viewWithViewer2(TPanel& active) {
+    if (!currentFile(active)) return false;
+    runTemplate(settings().Viewer2, active);
+    return true;
+}
+
+bool CommandActions::editWithEditor2(TPanel& active) {
+    if (!currentFile(active)) return false;
+    runTemplate(settings().Editor2, active);
+    return true;
+}
+
+Westring CommandActions::separateSession(const Westring& command) {
+    return separateSession(settings().Background, command);
+}
+
+Westring CommandActions::separateSession(const Westring& backgroundTemplate,
+                                         const Westring& command) {
+    Westring line = backgroundTemplate;
+    const int mark = line.find(L'!');
+    if (mark >= 0) return line.replace(mark, 1, command.c_str());
+    return line + L" " + command;
+}

@@ -1,0 +1,193 @@
+#include "processes/CommandExecutor.h"
+
+#include "console/CConsole.h"
+#include "console/CUserScreen.h"
+#include "console/Win.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/ShortenPath.h"
+#include "foundation/FileNameCodec.h"
+#include "panels/PanelNavigation.h"
+#include "panels/TPanel.h"
+#include "processes/CommandRunner.h"
+#include "processes/ShellQuote.h"
+#include "processes/TempList.h"
+#include "shell/EnvironmentTable.h"
+#include "shell/Settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+Westring trimmed(const Westring& text) {
+    int start = 0, end = text.length();
+    while (start < end && text[start] == L' ')
+        ++start;
+    while (end > start && text[end - 1] == L' ')
+        --end;
+    return text.substr(start, end - start);
+}
+
+void setPanelWindowsHidden(TPanel& panel, bool hidden) {
+    for (TPanel* p : {&panel, panel.other}) {
+        if (p && p->window && p->window->isHidden() != hidden) p->window->setHidden(hidden);
+    }
+}
+
+CommandExecutor::Hooks& hooks() {
+    static CommandExecutor::Hooks hooks{
+        [](TPanel& panel) { setPanelWindowsHidden(panel, true); },
+        [](TPanel& panel) { setPanelWindowsHidden(panel, false); },
+        [] { return Westring(L"Varnel"); },
+    };
+    return hooks;
+}
+
+bool isDirectory(const Westring& path) {
+    struct stat st {};
+    return ::stat(FileNameCodec::toBytes(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A private directory for the vcd result file; removed with the file.
+class ResultFile {
+public:
+    ResultFile() {
+        Estring pattern = FileNameCodec::toBytes(TempList::directory()) + "/vncdXXXXXX";
+        if (mkdtemp(pattern.buffer(pattern.length()))) m_directory = pattern;
+    }
+    ~ResultFile() {
+        if (m_directory.empty()) return;
+        unlink(path().c_str());
+        rmdir(m_directory.c_str());
+    }
+    bool valid() const { return !m_directory.empty(); }
+    Estring path() const { return m_directory + "/vn2cd.$$$"; }
+
+private:
+    Estring m_directory;
+};
+
+} // namespace
+
+void CommandExecutor::setHooks(Hooks newHooks) {
+    if (newHooks.showUserScreen) hooks().showUserScreen = std::move(newHooks.showUserScreen);
+    if (newHooks.showPanels) hooks().showPanels = std::move(newHooks.showPanels);
+    if (newHooks.programTitle) hooks().programTitle = std::move(newHooks.programTitle);
+}
+
+bool CommandExecutor::isCd(const Westring& line) {
+    return line == L"cd" || (line.startsWith(L"cd") && (line[2] == L' ' || line[2] == L'.'));
+}
+
+bool CommandExecutor::isVcd(const Westring& line) {
+    return line == L"vcd" || line.startsWith(L"vcd ");
+}
+
+bool CommandExecutor::isSet(const Westring& line) {
+    return line.startsWith(L"set ") && line.find(L'=') > 4;
+}
+
+int CommandExecutor::execute(const Westring& commandLine, TPanel& panel, const Westring& prompt,
+                             int flags) {
+    const Westring line = trimmed(commandLine);
+    if (isCd(line)) return changeDirectory(panel, line.substr(2)) == 0 ? 0 : -1;
+    if (isVcd(line)) return vcd(line, panel);
+    if (isSet(line)) return set(line);
+    return runOnUserScreen(line, panel, prompt, flags);
+}
+
+int CommandExecutor::changeDirectory(TPanel& panel, const Westring& argument) {
+    Westring text = trimmed(argument);
+    for (int quote; (quote = text.find(L'"')) >= 0;)
+        text.erase(quote, 1);
+    if (text.empty()) text = L"~";
+    const Estring expanded = sessionEnvironment().expand(FileNameCodec::toBytes(text).c_str());
+    const Westring target = PanelNavigation::normalise(panel.path, FileNameCodec::toWide(expanded));
+    if (target.empty() || target.length() > TPanel::kMaxPath) {
+        messageBox(L"Invalid path", text.c_str());
+        return EINVAL;
+    }
+    if (!isDirectory(target)) {
+        messageBox(L"Invalid directory", text.c_str());
+        return ENOENT;
+    }
+    if (!target.sameAs(panel.path)) panel.previousPath = panel.path;
+    panel.path = target;
+    panel.quickSearch.clear();
+    panel.top = panel.cursorRow = 0;
+    panel.reread = true;
+    panel.redraw = true;
+    return 0;
+}
+
+int CommandExecutor::set(const Westring& line) {
+    const int equals = line.find(L'=');
+    const Westring name = trimmed(line.substr(4, equals - 4));
+    const Westring value = line.substr(equals + 1);
+    sessionEnvironment().set(FileNameCodec::toBytes(name).c_str(),
+                             FileNameCodec::toBytes(value).c_str());
+    return 0;
+}
+
+int CommandExecutor::vcd(const Westring& line, TPanel& panel) {
+    ResultFile result;
+    if (!result.valid()) {
+        messageBox(Westring::fromUtf8(strerror(errno)), TempList::directory());
+        return -1;
+    }
+    const Westring command = L"roveza.exe " + trimmed(line.substr(3)) + L" > " +
+                             ShellQuote::quote(FileNameCodec::toWide(result.path()));
+    const int code = runOnUserScreen(command, panel, Westring(), 0);
+    FILE* file = fopen(result.path().c_str(), "r");
+    if (!file) return code;
+    char buffer[1024] = {};
+    const size_t got = fread(buffer, 1, sizeof buffer - 1, file);
+    fclose(file);
+    buffer[got] = 0;
+    const char* quote = strchr(buffer, '"');
+    if (!quote) return code;
+    Estring directory(quote + 1);
+    const int end = directory.find('"');
+    if (end >= 0) directory.truncate(end);
+    while (!directory.empty() && (directory.endsWith("\n") || directory.endsWith("\r")))
+        directory.truncate(directory.length() - 1);
+    return changeDirectory(panel, L"\"" + FileNameCodec::toWide(directory) + L"\"") == 0 ? code
+                                                                                         : -1;
+}
+
+int CommandExecutor::runOnUserScreen(const Westring& line, TPanel& panel, const Westring& prompt,
+                                     int flags) {
+    if (!(flags & kKeepDirectory) && chdir(FileNameCodec::toBytes(panel.path).c_str()) != 0) {
+        const int error = errno;
+        messageBox(Westring::fromUtf8(strerror(error)), panel.path);
+        return -1;
+    }
+    CConsole& console = *CConsole::current();
+    hooks().showUserScreen(panel);
+    const int rows = console.rows(), columns = console.columns();
+    console.beginUpdate();
+    console.fillArea(0, rows - 2, columns, 2, console.userScreenAttribute());
+    console.writeText(0, rows - 2, prompt + line, console.userScreenAttribute());
+    console.endUpdate();
+    console.setTitle(L"Varnel: " + line);
+    const int result = CommandRunner::run(line);
+    console.setTitle(hooks().programTitle());
+    CUserScreen::printText(console, (flags & kExtraLineFeed) ? "\n\n" : "\n");
+    hooks().showPanels(panel);
+    panel.reread = true;
+    if (panel.other) panel.other->reread = true;
+    return result;
+}
+
+Westring CommandExecutor::prompt(const TPanel& active, int columns) {
+    const bool showsOther = (active.kind == kPanelInfo || active.style == Settings::kStyleTree) &&
+                            active.other != nullptr;
+    Westring text = showsOther ? active.other->path : active.path;
+    if (!settings().PathPrompt) text = text.left(2);
+    shortenPath(text, columns / 2 - 1);
+    return text + L">";
+}

@@ -1,0 +1,264 @@
+#include "processes/CommandMacros.h"
+
+#include "foundation/FileNameCodec.h"
+#include "panels/TPanel.h"
+#include "processes/ShellQuote.h"
+#include "processes/TempList.h"
+#include "shell/EnvironmentTable.h"
+
+#include <cerrno>
+
+namespace {
+
+constexpr int kListLimit = 1000;
+
+Westring pathOf(const TPanel& panel, const wchar_t* name) {
+    Westring path = panel.path;
+    if (!path.endsWith(L"/")) path += L'/';
+    path += name;
+    return path;
+}
+
+const entry* currentEntry(const TPanel* panel) {
+    return panel ? panel->current() : nullptr;
+}
+
+Westring currentName(const CommandMacros::Context& c) {
+    const entry* e = currentEntry(c.active);
+    return e ? Westring(e->name()) : Westring();
+}
+
+// Tracks the quote the template has open at the insertion point.
+class QuoteState {
+public:
+    void see(wchar_t c) {
+        if (m_escaped) {
+            m_escaped = false;
+            return;
+        }
+        if (m_quote == 0) {
+            if (c == L'\\')
+                m_escaped = true;
+            else if (c == L'"' || c == L'\'')
+                m_quote = c;
+        } else if (c == m_quote) {
+            m_quote = 0;
+        } else if (c == L'\\' && m_quote == L'"') {
+            m_escaped = true;
+        }
+    }
+    wchar_t open() const { return m_quote; }
+
+private:
+    wchar_t m_quote = 0;
+    bool m_escaped = false;
+};
+
+class Expansion {
+public:
+    Expansion(CommandMacros::Context& context, CommandMacros::Mode mode)
+        : m_c(context), m_mode(mode) {}
+
+    int run(const Westring& text, Westring& out, bool* perFile);
+
+private:
+    // Index after the macro starting at text[i] (the command character).
+    int macro(const Westring& text, int i, Westring& out);
+    Westring word(const Westring& value) const { return ShellQuote::quoteInside(value, m_quote); }
+    Westring tagged(TPanel* panel, bool fullPaths, bool untag, int room);
+    Westring listFile();
+    int ask(const Westring& text, int i);
+
+    CommandMacros::Context& m_c;
+    CommandMacros::Mode m_mode;
+    wchar_t m_quote = 0;
+    bool m_perFile = false;
+    int m_error = 0;
+    int m_length = 0;
+};
+
+int Expansion::run(const Westring& text, Westring& out, bool* perFile) {
+    out.clear();
+    QuoteState quotes;
+    Westring literal;
+    for (int i = 0; i < text.length();) {
+        if (text[i] != m_c.commandChar) {
+            quotes.see(text[i]);
+            literal += text[i++];
+            continue;
+        }
+        out += CommandMacros::expandVariables(literal);
+        literal.clear();
+        m_quote = quotes.open();
+        m_length = out.length();
+        Westring value;
+        i = macro(text, i, value);
+        if (m_error) return m_error;
+        out += value;
+    }
+    out += CommandMacros::expandVariables(literal);
+    if (perFile) *perFile = m_perFile;
+    return 0;
+}
+
+int Expansion::macro(const Westring& text, int i, Westring& out) {
+    const wchar_t next = i + 1 < text.length() ? text[i + 1] : 0;
+    const wchar_t after = i + 2 < text.length() ? text[i + 2] : 0;
+    const entry* otherEntry = currentEntry(m_c.other);
+    switch (next) {
+    case 0:
+        out = word(currentName(m_c));
+        return i + 1;
+    case L'f':
+        out = currentEntry(m_c.active) ? word(pathOf(*m_c.active, currentEntry(m_c.active)->name()))
+                                       : Westring();
+        return i + 2;
+    case L'F':
+        out = otherEntry ? word(pathOf(*m_c.other, otherEntry->name())) : Westring();
+        return i + 2;
+    case L'l':
+        out = tagged(m_c.active, after == L'f', m_mode != CommandMacros::kScan, kListLimit);
+        return i + (after == L'f' ? 3 : 2);
+    case L'L':
+        out = m_c.other && m_c.other->taggedCount > 0 ? tagged(m_c.other, true, false, 1 << 30)
+                                                      : Westring();
+        return i + (after == L'f' ? 3 : 2);
+    case L'p':
+    case L's':
+        out = m_c.active
+                  ? word(next == L's' && !m_c.active->path.endsWith(L"/") ? m_c.active->path + L"/"
+                                                                          : m_c.active->path)
+                  : Westring();
+        return i + 2;
+    case L'P':
+    case L'S':
+        out = m_c.other
+                  ? word(next == L'S' && !m_c.other->path.endsWith(L"/") ? m_c.other->path + L"/"
+                                                                         : m_c.other->path)
+                  : Westring();
+        return i + 2;
+    case L'@':
+        out = m_mode == CommandMacros::kScan ? Westring() : listFile();
+        return i + 2;
+    case L'i': {
+        const int end = ask(text, i);
+        if (!m_error) out = word(m_c.answer);
+        return end;
+    }
+    case L't':
+        m_perFile = true;
+        out = word(after == L'x' ? CommandMacros::withoutExtension(m_c.fileName) : m_c.fileName);
+        return i + (after == L'x' ? 3 : 2);
+    case L'x':
+        out = word(CommandMacros::withoutExtension(currentName(m_c)));
+        return i + 2;
+    case L'n':
+        return i + 2;
+    default:
+        if (next == m_c.commandChar) {
+            out = Westring() + m_c.commandChar;
+            return i + 2;
+        }
+        out = word(currentName(m_c)); // the following character is kept
+        return i + 1;
+    }
+}
+
+Westring Expansion::tagged(TPanel* panel, bool fullPaths, bool untag, int room) {
+    if (!panel) return Westring();
+    Westring out;
+    if (panel->taggedCount == 0) {
+        const entry* e = panel->current();
+        if (!e) return out;
+        return word(fullPaths ? pathOf(*panel, e->name()) : Westring(e->name()));
+    }
+    for (int k = 0; k < panel->count; ++k) {
+        entry* e = panel->entries[k];
+        if (!e->tagged) continue;
+        const Westring name = word(fullPaths ? pathOf(*panel, e->name()) : Westring(e->name()));
+        if (!out.empty() && m_length + out.length() + 1 + name.length() > room) break;
+        if (!out.empty()) out += L' ';
+        out += name;
+        if (untag) e->tagged = 0;
+    }
+    if (untag) panel->recountTags();
+    return out;
+}
+
+Westring Expansion::listFile() {
+    std::vector<Westring> names;
+    if (m_c.active && m_c.active->taggedCount > 0) {
+        for (int k = 0; k < m_c.active->count; ++k) {
+            if (m_c.active->entries[k]->tagged) names.emplace_back(m_c.active->entries[k]->name());
+        }
+    } else if (const entry* e = currentEntry(m_c.active)) {
+        names.emplace_back(e->name());
+    }
+    Westring path;
+    m_error = TempList::write(names, path);
+    return m_error ? Westring() : word(path);
+}
+
+// !i or !i"prompt": asked once per command line; the answer is inserted
+// quoted.
+int Expansion::ask(const Westring& text, int i) {
+    int end = i + 2;
+    Westring prompt = L"?";
+    if (end < text.length() && text[end] == L'"') {
+        const int close = text.find(L"\"", end + 1);
+        if (close > end) {
+            prompt = text.substr(end + 1, close - end - 1);
+            end = close + 1;
+        }
+    }
+    if (!m_c.haveAnswer) {
+        if (!m_c.ask || !m_c.ask(prompt, m_c.answer)) {
+            m_error = ECANCELED;
+            return end;
+        }
+        m_c.haveAnswer = true;
+    }
+    return end;
+}
+
+} // namespace
+
+int CommandMacros::expand(const Westring& templateText, Context& context, Mode mode, Westring& out,
+                          bool* perFile) {
+    Westring text = templateText;
+    if (mode == kAssociation && text.find(context.commandChar) < 0)
+        text +=
+            text.empty() ? Westring() + context.commandChar : Westring(L" ") + context.commandChar;
+    Expansion expansion(context, mode);
+    return expansion.run(text, out, perFile);
+}
+
+Westring CommandMacros::expandVariables(const Westring& text) {
+    Westring out;
+    for (int i = 0; i < text.length();) {
+        if (text[i] != L'$') {
+            out += text[i++];
+            continue;
+        }
+        int end = i + 1;
+        while (end < text.length() && text[end] != L' ' && text[end] != L'$' && text[end] != L'/')
+            ++end;
+        const Westring name = text.substr(i + 1, end - i - 1);
+        const char* value = name.empty()
+                                ? nullptr
+                                : sessionEnvironment().lookup(FileNameCodec::toBytes(name).c_str());
+        if (!value) {
+            out += text.substr(i, end - i);
+            i = end;
+            continue;
+        }
+        out += Westring::fromUtf8(value);
+        i = end < text.length() && text[end] == L'$' ? end + 1 : end;
+    }
+    return out;
+}
+
+Westring CommandMacros::withoutExtension(const Westring& name) {
+    const int dot = name.findLast(L'.');
+    return dot > 0 ? name.left(dot) : name;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "foundation/Westring.h"
+
+#include <vector>
+
+// List files handed to commands (the !@ macro): a new file, private to the
+// user and created atomically in the temporary directory (TMP, TEMP or
+// /tmp), with one shell-quoted name per line and CR LF line ends.
+class TempList {
+public:
+    // 0 and the file's path, or the errno of creating or writing it.
+    static int write(const std::vector<Westring>& names, Westring& path);
+    // TMP, else TEMP, else "/tmp".
+    static Westring directory();
+};

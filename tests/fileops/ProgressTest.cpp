@@ -1,0 +1,77 @@
+#include "fileops/CopyProgress.h"
+#include "fileops/FileErrorBox.h"
+#include "tests/fileops/FileOpsFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace fileopstest;
+
+namespace {
+
+TEST(CopyProgressTest, TimeLine) {
+    localeFormats().set(L',', LocaleFormats::kDayMonthYear, L'.');
+    EXPECT_EQ(CopyProgress::timeLine(0, 10, 100), Westring());
+    EXPECT_EQ(CopyProgress::timeLine(5, 0, 100), Westring());
+    // 75 s for 1.5 MB of 6 MB: 20,000 bytes a second, 225 s left.
+    EXPECT_EQ(CopyProgress::timeLine(75, 1500000, 6000000),
+              Westring(L"Time: 1:15  BPS:  20,000  ETA: 3:45"));
+    EXPECT_EQ(CopyProgress::timeLine(2, 4000000000ULL, 4000000000ULL),
+              Westring(L"Time: 0:02  BPS: 2,000,000,000  ETA: 0:00"));
+}
+
+TEST(CopyProgressTest, BarCells) {
+    EXPECT_EQ(CopyProgress::barCells(40, 0, 0), 0);
+    EXPECT_EQ(CopyProgress::barCells(40, 50, 100), 20);
+    EXPECT_EQ(CopyProgress::barCells(40, 150, 100), 40);
+    EXPECT_EQ(CopyProgress::barCells(40, 1, 100), 0);
+}
+
+class ProgressWindowTest : public FileOpsTest {};
+
+TEST_F(ProgressWindowTest, CopyingWindowLayout) {
+    CopyProgress progress;
+    progress.start(1000);
+    progress.show(CopyProgress::kCopying, wide("/from/a"), wide("/to/a"), 2, 5);
+    progress.add(500);
+    // Width 39 rounds up to 40, plus 4: columns 18 to 61; 9 rows from row 4.
+    // The time line below depends on the clock and is left out.
+    EXPECT_EQ(screenText(18, 4, 61, 10), test::picture(R"(
+╔══════════════════════════════════════════╗
+║ Copying                                  ║
+║ /from/a                                  ║
+║ to                                       ║
+║ /to/a                                    ║
+║ (2 of 5)                                 ║
+║ ████████████████████░░░░░░░░░░░░░░░░░░░░ ║)"));
+    progress.close();
+    EXPECT_EQ(screenRow(5).find("Copying"), std::string::npos);
+}
+
+struct ErrorCase {
+    int error;
+    const char* text;
+    bool retry;
+    bool destination;
+};
+
+TEST(FileErrorBoxTest, ErrorTable) {
+    const ErrorCase cases[] = {
+        {ENOENT, "File not found", false, false},
+        {EIO, "Error reading disk", true, false},
+        {EACCES, "Access Denied", true, false},
+        {ENOTDIR, "Path not found", false, true},
+        {ENOSPC, "No room for", true, false},
+        {EROFS, "Disk write protected, cannot write", true, false},
+        {ENAMETOOLONG, "Name too long", false, true},
+        {ENXIO, "Drive not ready", true, false},
+        {EMLINK, "Too many links", true, false},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FileErrorBox::textFor(c.error), Westring::fromUtf8(c.text));
+        EXPECT_EQ(FileErrorBox::offersRetry(c.error), c.retry);
+        EXPECT_EQ(FileErrorBox::namesDestination(c.error), c.destination);
+    }
+}
+
+} // namespace

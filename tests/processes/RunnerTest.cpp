@@ -1,0 +1,171 @@
+#include "console/CUserScreen.h"
+#include "console/KeyCodes.h"
+#include "processes/CommandExecutor.h"
+#include "processes/CommandRunner.h"
+#include "tests/processes/ProcessTestFixture.h"
+
+#include <atomic>
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using test::fileExists;
+using test::readFile;
+
+class RunnerTest : public test::ProcessTest {
+protected:
+    int execute(const wchar_t* line, int flags = 0) {
+        return CommandExecutor::execute(line, left, L"$ ", flags);
+    }
+    // Waits (bounded) for a file a detached child writes.
+    bool waitForFile(const std::string& path) {
+        for (int i = 0; i < 1000; ++i) {
+            if (fileExists(path)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    std::string shown() { return screen.text(); }
+};
+
+TEST_F(RunnerTest, ListingLandsOnTheUserScreen) {
+    dir.write("first-file.txt", "x");
+    dir.write("second-file.txt", "y");
+    EXPECT_EQ(execute(L"ls -l"), 0);
+    const std::string text = shown();
+    EXPECT_NE(text.find("first-file.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find("second-file.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find("$ ls -l"), std::string::npos) << text;
+    EXPECT_EQ(CUserScreen::terminal(screen.console()), nullptr);
+    EXPECT_TRUE(left.reread);
+    EXPECT_TRUE(right.reread);
+}
+
+TEST_F(RunnerTest, ExitCodesAndSignals) {
+    EXPECT_EQ(CommandRunner::run(L"exit 3"), 3);
+    EXPECT_EQ(CommandRunner::run(L"true"), 0);
+    EXPECT_EQ(CommandRunner::run(L"kill -9 $$"), -1);
+    EXPECT_EQ(CommandRunner::run(L"#false"), 1);
+    EXPECT_NE(CommandRunner::run(L"no-such-program-of-ours"), 0);
+}
+
+TEST_F(RunnerTest, OutputShowsInTheTerminalWithColours) {
+    EXPECT_EQ(CommandRunner::run(L"printf '\\033[31mred\\033[0m plain\\n'"), 0);
+    const std::string text = shown();
+    EXPECT_NE(text.find("red plain"), std::string::npos) << text;
+}
+
+TEST_F(RunnerTest, TrailingAmpersandReturnsAtOnce) {
+    // The child waits for a file that appears only after run() returned:
+    // a run that waited would never end.
+    const std::string go = dir / "go", done = dir / "done";
+    const Westring line = Westring::fromUtf8(
+        ("sh -c 'while [ ! -e " + go + " ]; do sleep 0.02; done; touch " + done + "' &").c_str());
+    EXPECT_EQ(CommandRunner::run(line), 0);
+    EXPECT_FALSE(fileExists(done));
+    dir.write("go", "");
+    EXPECT_TRUE(waitForFile(done));
+}
+
+TEST_F(RunnerTest, SetReachesLaterChildren) {
+    EXPECT_EQ(execute(L"set VARNEL_TEST_NAME=some value"), 0);
+    EXPECT_EQ(execute(L"echo \"$VARNEL_TEST_NAME\" > out.txt"), 0);
+    EXPECT_EQ(readFile(dir / "out.txt"), "some value\n");
+    EXPECT_EQ(execute(L"set VARNEL_TEST_NAME="), 0); // removes it
+    EXPECT_EQ(execute(L"echo \"[$VARNEL_TEST_NAME]\" > out.txt"), 0);
+    EXPECT_EQ(readFile(dir / "out.txt"), "[]\n");
+}
+
+TEST_F(RunnerTest, PathAppendFindsAProgramOnlyThere) {
+    dir.mkdir("extra");
+    dir.write("extra/varnel-test-only-here", "#!/bin/sh\necho \"$PATH\" > \"$1\"\n");
+    chmod((dir / "extra/varnel-test-only-here").c_str(), 0755);
+    settings().PathAppend = Westring::fromUtf8((dir / "extra").c_str());
+    EXPECT_EQ(execute(L"varnel-test-only-here path.txt"), 0);
+    const std::string path = readFile(dir / "path.txt");
+    EXPECT_EQ(path.substr(path.size() - (dir / "extra\n").size()), dir / "extra\n") << path;
+}
+
+TEST_F(RunnerTest, CdMovesThePanel) {
+    dir.mkdir("sub/deeper");
+    EXPECT_EQ(execute(L"cd sub/deeper"), 0);
+    EXPECT_EQ(wide(left.path), dir / "sub/deeper");
+    EXPECT_TRUE(left.reread);
+    EXPECT_EQ(execute(L"cd.."), 0);
+    EXPECT_EQ(wide(left.path), dir / "sub");
+    EXPECT_EQ(execute(L"cd \"deeper\""), 0);
+    EXPECT_EQ(wide(left.path), dir / "sub/deeper");
+    screen.pushKey(kbEnter); // answers "Invalid directory"
+    EXPECT_EQ(execute(L"cd missing"), -1);
+    EXPECT_EQ(wide(left.path), dir / "sub/deeper");
+    // A following command runs in the panel's new directory.
+    EXPECT_EQ(execute(L"pwd > here.txt"), 0);
+    EXPECT_EQ(readFile(dir / "sub/deeper/here.txt"), dir / "sub/deeper\n");
+}
+
+TEST_F(RunnerTest, KeysTypedWhileACommandRunsReachIt) {
+    std::atomic<bool> stop{false};
+    std::thread typist([&] {
+        // The keys are typed once the terminal is attached, as a user would
+        // type while the command runs.
+        while (!stop && !CUserScreen::terminal(screen.console()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (stop) return;
+        screen.pushText("hello");
+        screen.pushKey(kbEnter);
+    });
+    const int result = execute(L"read line; echo \"got $line\" > typed.txt");
+    stop = true;
+    typist.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readFile(dir / "typed.txt"), "got hello\n");
+    EXPECT_FALSE(screen.console().keyAvailable());
+}
+
+TEST_F(RunnerTest, UnsetShellFallsBackToBinSh) {
+    const char* saved = processEnvironment().find("SHELL");
+    const std::string shell = saved ? saved : "";
+    processEnvironment().remove("SHELL");
+    EXPECT_EQ(CommandRunner::run(L"exit 4"), 4);
+    const Westring line = Westring::fromUtf8(("echo run > '" + dir / "by-sh.txt" + "' &").c_str());
+    EXPECT_EQ(CommandRunner::run(line), 0);
+    EXPECT_TRUE(waitForFile(dir / "by-sh.txt"));
+    if (!shell.empty()) processEnvironment().set("SHELL", shell.c_str());
+}
+
+TEST_F(RunnerTest, ChildSeesTermAndTheLayers) {
+    configEnvironment().set("VARNEL_TEST_LAYER", "config");
+    EXPECT_EQ(execute(L"echo \"$TERM $VARNEL_TEST_LAYER\" > env.txt"), 0);
+    configEnvironment().remove("VARNEL_TEST_LAYER");
+    EXPECT_EQ(readFile(dir / "env.txt"), "xterm config\n");
+}
+
+TEST(RunnerParse, ProgramWordAndMarks) {
+    struct Case {
+        const wchar_t* line;
+        const char* program;
+        const char* arguments;
+        bool terminal;
+        bool background;
+    } cases[] = {
+        {L"ls -l", "ls", "-l", false, false},
+        {L"  ls|wc  ", "ls", "|wc", false, false},
+        {L"#xclock", "xclock", "", true, false},
+        {L"gimp a.png &", "gimp", "a.png", false, true},
+        {L"a && b", "a", "&& b", false, false},
+        {L"'/tmp/my prog' x", "/tmp/my prog", "x", false, false},
+        {L"my\\ prog", "my prog", "", false, false},
+    };
+    for (const Case& c : cases) {
+        const CommandRunner::Parsed p = CommandRunner::parse(c.line);
+        SCOPED_TRACE(p.line.toUtf8().c_str());
+        EXPECT_EQ(std::string(p.program.toUtf8().c_str()), c.program);
+        EXPECT_EQ(std::string(p.arguments.toUtf8().c_str()), c.arguments);
+        EXPECT_EQ(p.forceTerminal, c.terminal);
+        EXPECT_EQ(p.background, c.background);
+    }
+}
+
+} // namespace
