@@ -19,65 +19,82 @@ data=$(mktemp -d "${TMPDIR:-/tmp}/vn-bench-fileops.XXXXXX")
 trap 'rm -rf "$data"' EXIT
 rounds=${FILEOPS_BENCH_ROUNDS:-3}
 
-now() { date +%s.%N; }
+# Wall time of a command; its CPU time (user + system) goes to $cpu_file.
+cpu_file=$data/cpu
 elapsed() { # command...
-  local start
-  start=$(now)
-  "$@"
-  echo "$(now) - $start" | bc -l
+  local times
+  TIMEFORMAT='%R %U %S'
+  times=$( { time "$@" >/dev/null; } 2>&1 )
+  echo "$times" | awk '{print $2 + $3}' >"$cpu_file"
+  echo "$times" | awk '{print $1}'
 }
 min() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
-report() { # label ours theirs target
-  printf '%-28s ours %8.3f s  theirs %8.3f s  ratio %.2f (target <= %s)\n' \
-    "$1" "$2" "$3" "$(echo "$2 / $3" | bc -l)" "$4"
+# Runs a command, keeping the best wall time in the variable named $1 and the
+# best CPU time in ${1}_cpu.
+best() { # variable command...
+  local var=$1 t c
+  shift
+  t=$(elapsed "$@")
+  c=$(cat "$cpu_file")
+  printf -v "$var" '%s' "$(min "${!var}" "$t")"
+  local cvar=${var}_cpu
+  printf -v "$cvar" '%s' "$(min "${!cvar}" "$c")"
 }
+report() { # label target
+  printf '%-24s ours %7.3f s  theirs %7.3f s  ratio %.2f (target <= %s);' \
+    "$1" "$ours" "$theirs" "$(echo "$ours / $theirs" | bc -l)" "$2"
+  printf '  CPU ours %.3f s theirs %.3f s ratio %.2f\n' \
+    "$ours_cpu" "$theirs_cpu" "$(echo "$ours_cpu / ($theirs_cpu + 0.0005)" | bc -l)"
+}
+reset() { ours= theirs= ours_cpu= theirs_cpu=; }
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # One 1 GiB file.
 "$program" make-file "$data/big" 1024
 cat "$data/big" >/dev/null
-ours= theirs=
+reset
 for _ in $(seq "$rounds"); do
   rm -f "$data/big.copy"; sync
-  theirs=$(min "$theirs" "$(elapsed cp "$data/big" "$data/big.copy")")
+  best theirs cp "$data/big" "$data/big.copy"
   rm -f "$data/big.copy"; sync
-  ours=$(min "$ours" "$(elapsed "$program" copy "$data/big" "$data/big.copy")")
+  best ours "$program" copy "$data/big" "$data/big.copy"
 done
 cmp -s "$data/big" "$data/big.copy" || { echo "fileops: the copy differs" >&2; exit 1; }
 rm -f "$data/big" "$data/big.copy"; sync
-report "copy 1 GiB file" "$ours" "$theirs" 1.15
+report "copy 1 GiB file" 1.15
 
 # 10,000 small files in 100 directories.
 "$program" make-tree "$data/small" 10000 100 1 16
 tar cf - -C "$data" small >/dev/null
-ours= theirs=
+reset
 for _ in $(seq "$rounds"); do
   rm -rf "$data/small.copy"; sync
-  theirs=$(min "$theirs" "$(elapsed cp -r "$data/small" "$data/small.copy")")
+  best theirs cp -r "$data/small" "$data/small.copy"
   rm -rf "$data/small.copy"; sync
-  ours=$(min "$ours" "$(elapsed "$program" copy "$data/small" "$data/small.copy")")
+  best ours "$program" copy "$data/small" "$data/small.copy"
 done
 diff -r "$data/small" "$data/small.copy" >/dev/null || { echo "fileops: the trees differ" >&2; exit 1; }
 rm -rf "$data/small" "$data/small.copy"; sync
-report "copy 10,000 files" "$ours" "$theirs" 1.5
+report "copy 10,000 files" 1.5
 
 # 100,000 empty files in 100 directories: moved, then deleted.
 "$program" make-tree "$data/many" 100000 100 0 0
 mkdir "$data/moved"
-ours= theirs=
+reset
 for _ in $(seq 5); do
-  theirs=$(min "$theirs" "$(elapsed mv "$data/many" "$data/moved/many")")
-  ours=$(min "$ours" "$(elapsed "$program" move "$data/moved/many" "$data/many")")
+  best theirs mv "$data/many" "$data/moved/many"
+  best ours "$program" move "$data/moved/many" "$data/many"
 done
-report "move 100,000-file tree" "$ours" "$theirs" 1.2
+report "move 100,000-file tree" 1.2
 
-ours= theirs=
-for _ in $(seq 2); do
+reset
+for _ in $(seq "$rounds"); do
   [ -d "$data/many" ] || "$program" make-tree "$data/many" 100000 100 0 0
   find "$data/many" >/dev/null; sync
-  theirs=$(min "$theirs" "$(elapsed rm -rf "$data/many")")
+  best theirs rm -rf "$data/many"
   "$program" make-tree "$data/many" 100000 100 0 0
   find "$data/many" >/dev/null; sync
-  ours=$(min "$ours" "$(elapsed "$program" delete "$data/many")")
+  best ours "$program" delete "$data/many"
   [ ! -e "$data/many" ] || { echo "fileops: the tree was not deleted" >&2; exit 1; }
 done
-report "delete 100,000 files" "$ours" "$theirs" 1.5
+report "delete 100,000 files" 1.5

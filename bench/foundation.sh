@@ -12,4 +12,7 @@ if [ ! -x "$program" ]; then
   echo "foundation: $program is not built (configure with -DVARNEL_BENCH=ON)" >&2
   exit 1
 fi
-LANG=C.UTF-8 LC_ALL=C.UTF-8 "$program" "$@"
+# The program removes its data itself; the trap also covers an interrupted run.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/varnel-bench-foundation-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+TMPDIR=$scratch LANG=C.UTF-8 LC_ALL=C.UTF-8 "$program" "$@"

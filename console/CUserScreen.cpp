@@ -122,7 +122,8 @@ void CUserScreen::teletype(CConsole& console, const char* text) {
     console.setCursorSize(cursorSize);
 }
 
-void CUserScreen::showScrollBack(CConsole& console) {
-    (void)console;
+bool CUserScreen::showScrollBack(CConsole& console, bool enabled) {
+    if (!enabled || &console != CConsole::current()) return false;
     CScrollBackViewer::show(scrollBackBuffer(), colours[ccCommandLine]);
+    return true;
 }

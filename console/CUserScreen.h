@@ -29,9 +29,11 @@ public:
     // when one is attached, else as teletype output of UTF-8 text.
     static void printText(CConsole& console, const char* text);
 
-    // The scroll-back viewer on the program's buffer, in the "Command Line"
-    // colour. The caller shows it only when "ConsoleScrollback" is on.
-    static void showScrollBack(CConsole& console);
+    // Ctrl-B: the scroll-back viewer on the program's buffer, in the
+    // "Command Line" colour, when enabled (the "ConsoleScrollback" setting);
+    // returns whether it was shown. The console must be the current one; the
+    // caller takes the panels and the clock down first.
+    static bool showScrollBack(CConsole& console, bool enabled);
 
 private:
     static void teletype(CConsole& console, const char* text);

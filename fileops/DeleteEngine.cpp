@@ -10,6 +10,7 @@
 #include "foundation/PathName.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,17 +141,42 @@ int DeleteEngine::checkReadOnlyDirectory(const Westring& path, int mode) {
     return 0;
 }
 
+int DeleteEngine::checkReadOnlyChild(const Folder& folder, const char* name,
+                                     const Westring& path) {
+    if (m_policy == kAll) return 0;
+    struct stat status;
+    if (fstatat(folder.fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(status.st_mode))
+        return 0;
+    if (!isReadOnly(status.st_mode, status.st_uid, status.st_gid)) return 0;
+    if (!directoryWritable(path)) return 0;
+    if (m_policy == kNone) return kSkipped;
+    return askReadOnlyFile(path);
+}
+
+int DeleteEngine::deleteChild(const Folder& folder, const char* name, const Westring& path) {
+    m_progress.show(path);
+    const int result = checkReadOnlyChild(folder, name, path);
+    if (result != 0) return result;
+    if (::unlinkat(folder.fd, name, 0) != 0) return removeFile(path, kSeries);
+    if (folder.hasDescriptions) m_descriptions.remove(path);
+    return 0;
+}
+
 int DeleteEngine::deleteContents(const Westring& path) {
     DirectoryNames names;
     const Estring bytes = bytesOf(path);
     int error = names.read(bytes.c_str());
     if (error) return error;
+    const int fd = ::open(bytes.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const Folder folder{fd, faccessat(fd, "descript.ion", F_OK, AT_SYMLINK_NOFOLLOW) == 0};
     const Westring prefix = PathName::withTrailingSeparator(path);
     int result = 0;
     ++m_depth;
     for (const DirectoryNames::Item& item : names.items()) {
         const Westring child = prefix + fileNameToWide(item.name.c_str());
-        const int r = item.isDirectory ? deleteDirectory(child) : deleteFile(child, kSeries);
+        const int r = item.isDirectory ? deleteDirectory(child)
+                                       : deleteChild(folder, item.name.c_str(), child);
         if (r == kCancel || OperationState::shouldStop()) {
             result = kCancel;
             break;
@@ -158,6 +184,7 @@ int DeleteEngine::deleteContents(const Westring& path) {
         if (r != 0) result = r;
     }
     --m_depth;
+    ::close(fd);
     return result;
 }
 

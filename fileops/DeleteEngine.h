@@ -58,6 +58,14 @@ private:
     int askReadOnlyFile(const Westring& path);
     int checkReadOnlyFile(const Westring& path, int mode);
     int removeFile(const Westring& path, int mode);
+    // Deleting one file of a directory being emptied: the same steps through
+    // the directory's descriptor, which spares the system a path walk per file.
+    struct Folder {
+        int fd;
+        bool hasDescriptions;
+    };
+    int deleteChild(const Folder& folder, const char* name, const Westring& path);
+    int checkReadOnlyChild(const Folder& folder, const char* name, const Westring& path);
     int checkReadOnlyDirectory(const Westring& path, int mode);
     int deleteContents(const Westring& path);
     int removeEmptyDirectory(const Westring& path);

@@ -138,7 +138,7 @@ protected:
     std::string m_oldHome;
     HeadlessScreen m_screen;
     std::unique_ptr<Application> m_application;
-    std::string m_shownAttrs;  // of the rectangle screenWhenWaiting returned
+    std::string m_shownAttrs; // of the rectangle screenWhenWaiting returned
 };
 
 } // namespace test

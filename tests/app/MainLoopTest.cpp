@@ -108,11 +108,15 @@ TEST_F(AppTest, AltRightExtendsTheQuickSearchToTheCommonPrefix) {
     m_root.write("tree/zebra-2", "");
     start();
     type("ls");
-    keys({kbAlt('z'), kbAltRight});
+    keys({kbAlt('z')});
+    EXPECT_EQ(utf8(active().quickSearch), "z");
+    EXPECT_EQ(name(), "zebra-1");
+    keys({kbAltRight});
     EXPECT_EQ(utf8(active().quickSearch), "ze");
     EXPECT_EQ(loop().commandLine().cursor(), 2);
     keys({kbEsc});
-    EXPECT_EQ(commandLine(), "ls") << "the first Esc ends the search only";
+    EXPECT_TRUE(active().quickSearch.empty());
+    EXPECT_EQ(commandLine(), "") << "Esc ends the search and clears the line";
 }
 
 TEST_F(AppTest, EscClearsTheLineThenSwitchesPanelsOff) {
@@ -265,6 +269,24 @@ TEST_F(AppTest, CommandHistoryPlacesTheChosenCommand) {
     EXPECT_EQ(commandLine(), "make");
     keys({kbEsc, kbAltF8, kbCtrlEnter});
     EXPECT_EQ(commandLine(), "ls -l");
+}
+
+TEST_F(AppTest, CommandHistorySearchesAndRemoves) {
+    start();
+    for (const wchar_t* command : {L"make all", L"ls -l", L"cat notes"})
+        History::current().addCommand(command);
+    m_screen.pushKeys({kbAltF8, kbF7});
+    m_screen.pushText("LS");
+    keys({kbEnter, kbCtrlEnter});
+    EXPECT_EQ(commandLine(), "ls -l") << "F7 finds a command containing the text, any case";
+    keys({kbEsc, kbAltF8, kbShiftF7, kbCtrlEnter});
+    EXPECT_EQ(commandLine(), "ls -l") << "Shift-F7 searches on from the one before the selected";
+    keys({kbEsc, kbAltF8, kbHome, kbAltF7, kbCtrlEnter});
+    EXPECT_EQ(commandLine(), "ls -l") << "Alt-F7 searches towards newer commands";
+    keys({kbEsc, kbAltF8, kbDel, kbEnter, kbEsc});
+    ASSERT_EQ(History::current().commands().count(), 2);
+    EXPECT_EQ(utf8(*History::current().commands().peek(1)), "ls -l");
+    EXPECT_EQ(readFile(m_home / ".vnl/vn.hst").find("cat notes"), std::string::npos);
 }
 
 TEST_F(AppTest, DirectoryHistoryChangesToTheChosenDirectory) {

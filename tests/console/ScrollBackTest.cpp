@@ -149,7 +149,8 @@ TEST_F(ScrollBackViewerTest, EscLeavesBufferAndScreenAsTheyWere) {
     console().writeText(0, 1, L"screen", kBlankAttribute);
     const std::string before = screenText();
     pushKeys({kbPgUp, kbUp, kbEsc});
-    CUserScreen::showScrollBack(console());
+    EXPECT_FALSE(CUserScreen::showScrollBack(console(), false)); // setting off
+    EXPECT_TRUE(CUserScreen::showScrollBack(console(), true));
     EXPECT_EQ(scrollBackBuffer().count(), 3);
     EXPECT_EQ(saved(2), "line2       ");
     EXPECT_EQ(screenText(), before);

@@ -280,3 +280,34 @@ TEST_F(CopyCommandTest, CancelDuringAFileLeavesNoPartialDestination) {
 }
 
 } // namespace
+
+namespace {
+
+class CopyDialogTest : public FileOpsTest {};
+
+TEST_F(CopyDialogTest, TaggedLayoutWithTheOverwriteGroup) {
+    dir.write("src/a", "a");
+    dir.write("src/b", "b");
+    readBoth();
+    tag(left, {"a", "b"});
+    std::string shown;
+    console().setClockRefresh([&] {
+        if (shown.empty()) shown = screenText(2, 4, 77, 12);
+    });
+    pushKey(kbEsc);
+    CopyCommand::run(left, right, 0);
+    const std::string field = target + "/";
+    EXPECT_EQ(shown, test::picture((R"(
+╔══════════════════════════════════════════════════════════════════════════╗
+║ Copy 2 files to                                                          ║
+║                                                                          ║
+║ )" + field + std::string(72 - field.size(), ' ') + R"( ║
+║                                                                          ║
+║ Overwrite (•) Ask    ( ) Always ( ) Never  ( ) If Older                  ║
+║                                                                          ║
+║                     [ OK ]  [ Cancel ]  [ Dir Hist ]                     ║
+╚══════════════════════════════════════════════════════════════════════════╝)")
+                                       .c_str()));
+}
+
+} // namespace

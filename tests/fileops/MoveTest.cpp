@@ -138,6 +138,23 @@ TEST_F(CrossDeviceTest, DiskFullSkipGoesOnWithTheNextFile) {
     EXPECT_EQ(left.taggedCount, 1); // a2 stays tagged
 }
 
+TEST_F(CrossDeviceTest, DiskFullRetrySucceedsOnceThereIsRoom) {
+    dir.write("dst/filler", std::string(600 * 1024, 'f'));
+    dir.write("src/f", std::string(500 * 1024, 'p'));
+    readBoth();
+    cursorOn(left, "f");
+    // While the error box waits, the user makes room.
+    console().setClockRefresh([this] {
+        screens.push_back(screenText());
+        if (screens.back().find("No room for") != std::string::npos)
+            unlink((target + "/filler").c_str());
+    });
+    pushKeys({kbEnter, 'r'});
+    CopyCommand::run(left, right, 0);
+    EXPECT_TRUE(seen("No room for"));
+    EXPECT_EQ(test::readFile(target + "/f"), std::string(500 * 1024, 'p'));
+}
+
 TEST_F(CrossDeviceTest, FailedMoveKeepsTheSource) {
     dir.write("src/big", std::string(1200 * 1024, 'b'));
     readBoth();
