@@ -10,6 +10,7 @@
 #include "app/Setup.h"
 #include "app/WindowTitle.h"
 #include "console/CConsole.h"
+#include "console/CUserScreen.h"
 #include "console/ColourClasses.h"
 #include "console/Win.h"
 #include "dialogs/MessageBox.h"
@@ -98,6 +99,9 @@ int Application::startUp(const ProgramArguments& arguments) {
         return 1;
     }
     History::current().startUp(files, settings().MaxHist);
+    // Commands' output begins on a fresh line of the user screen, which the
+    // panel windows cover (and save) from now on.
+    CUserScreen::printText(m_console, "\n\n");
     setUpPanels();
     m_activeSide = settings().StartupSide == 'R' || settings().StartupSide == 'r' ? 1 : 0;
     m_loop = std::make_unique<MainLoop>(m_console, m_panels.get(), m_activeSide);
@@ -146,8 +150,7 @@ void Application::run() {
 
 Westring Application::exitDirectory() const {
     const TPanel& panel = m_panels[m_loop ? m_loop->activeSide() : m_activeSide];
-    if (panel.inArchive() && panel.archive)
-        return ExitDirectoryFile::directoryOfArchive(panel.path);
+    if (panel.inArchive()) return ExitDirectoryFile::directoryOfArchive(panel.path);
     return panel.path;
 }
 

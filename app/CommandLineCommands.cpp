@@ -10,6 +10,8 @@
 #include "shell/History.h"
 #include "shell/Settings.h"
 
+#include <cwctype>
+
 void CommandLineCommands::install(KeyTable& keys) {
     for (uint32_t code : {kbCtrl('s'), kbAltLeft, kbCtrl('d'), kbAltRight, kbCtrlLeft, kbCtrlRight,
                           kbCtrlHome, kbCtrlEnd})
@@ -98,8 +100,7 @@ void CommandLineCommands::completeKey(MainLoop& loop, uint32_t code) {
     CommandLine& line = loop.commandLine();
     int cursor = line.cursor();
     wchar_t before = cursor > 0 ? line.text()[cursor - 1] : 0;
-    bool wordBefore = before && CommandLine::isWordCharacter(before);
-    if (!wordBefore) return insertName(loop, code);
+    if (!before || !std::iswalnum(static_cast<wint_t>(before))) return insertName(loop, code);
     line.complete(History::current().commands(), code == kbCtrlEnter);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Estring ExitDirectoryFile::contents(const Westring& directory) {
@@ -19,10 +20,15 @@ Estring ExitDirectoryFile::contents(const Westring& directory) {
     return text;
 }
 
-Westring ExitDirectoryFile::directoryOfArchive(const Westring& archivePath) {
-    int slash = archivePath.findLast(L'/');
-    if (slash <= 0) return Westring(L"/");
-    return archivePath.left(slash);
+Westring ExitDirectoryFile::directoryOfArchive(const Westring& panelPath) {
+    Westring path = panelPath;
+    while (path.length() > 1) {
+        struct stat info;
+        if (stat(fileNameToBytes(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return path;
+        int slash = path.findLast(L'/');
+        path.truncate(slash <= 0 ? 1 : slash);
+    }
+    return Westring(L"/");
 }
 
 int ExitDirectoryFile::write(const Westring& file, const Westring& directory) {

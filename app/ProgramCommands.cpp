@@ -7,9 +7,11 @@
 #include "app/QuitDialog.h"
 #include "app/Setup.h"
 #include "console/CConsole.h"
+#include "console/CUserScreen.h"
 #include "console/Win.h"
 #include "panels/PanelCommands.h"
 #include "panels/PanelGeometry.h"
+#include "panels/PanelWindow.h"
 #include "panels/TPanel.h"
 #include "shell/ConfigDialog.h"
 #include "shell/Help.h"
@@ -28,6 +30,7 @@ void ProgramCommands::install(KeyTable& keys) {
     keys.add(MenuCode::kConfiguration, configuration);
     keys.add(MenuCode::kColours, colourSetup);
     keys.add(MenuCode::kConfirmations, confirmations);
+    keys.add(kbCtrl('b'), scrollBack);
     keys.add(kbAltF9, screenSize);
     keys.add(kbAltShiftFn(9), screenSize);
 }
@@ -108,6 +111,16 @@ void ProgramCommands::colourSetup(MainLoop& loop, uint32_t) {
 void ProgramCommands::confirmations(MainLoop& loop, uint32_t) {
     ConfirmationsDialog::run();
     loop.setRedraw(MainLoop::kRedrawAll);
+}
+
+// The scroll-back viewer shows the user screen, so the panels and the clock
+// make way while it is open.
+void ProgramCommands::scrollBack(MainLoop& loop, uint32_t) {
+    if (!settings().ConsoleScrollback) return;
+    loop.clock().hide();
+    for (int side = 0; side < 2; ++side) PanelWindow::close(loop.panel(side));
+    CUserScreen::showScrollBack(loop.console(), true);
+    loop.rebuildPanelWindows();
 }
 
 int ProgramCommands::toggledLines(int rows, int linesSetting) {

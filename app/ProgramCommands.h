@@ -6,7 +6,8 @@ class KeyTable;
 class MainLoop;
 
 // The program's own commands: help, quit, saving the setup, the Options
-// menu switches and dialogs, and the screen-size toggles.
+// menu switches and dialogs, the screen-size toggles and the scroll-back
+// viewer of the user screen.
 class ProgramCommands {
 public:
     static void install(KeyTable& keys);
@@ -26,6 +27,7 @@ private:
     static void configuration(MainLoop& loop, uint32_t code);
     static void colourSetup(MainLoop& loop, uint32_t code);
     static void confirmations(MainLoop& loop, uint32_t code);
+    static void scrollBack(MainLoop& loop, uint32_t code);
     static void screenSize(MainLoop& loop, uint32_t code);
     static void applyScreenSize(MainLoop& loop, int columns, int rows);
 };

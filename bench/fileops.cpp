@@ -63,8 +63,8 @@ int makeTree(const std::string& root, int files, int dirs, int minKiB, int maxKi
     unsigned seed = 12345;
     for (int i = 0; i < files; ++i) {
         seed = seed * 1103515245u + 12345u;
-        const int kib = maxKiB > minKiB ? minKiB + int((seed >> 8) % unsigned(maxKiB - minKiB + 1))
-                                        : minKiB;
+        const int kib =
+            maxKiB > minKiB ? minKiB + int((seed >> 8) % unsigned(maxKiB - minKiB + 1)) : minKiB;
         std::string path = root + "/dir" + std::to_string(i % dirs) + "/file" + std::to_string(i);
         if (writeFile(path, size_t(kib) * 1024, char('a' + i % 26))) return 1;
     }
@@ -106,8 +106,8 @@ int run(const char* what, const std::string& from, const std::string& to) {
         progress.start(total);
         result = engine.copyEntry(source, destination, 1, 1);
         if (progress.done() != total) {
-            std::fprintf(stderr, "copied %llu of %llu bytes\n",
-                         (unsigned long long)progress.done(), (unsigned long long)total);
+            std::fprintf(stderr, "copied %llu of %llu bytes\n", (unsigned long long)progress.done(),
+                         (unsigned long long)total);
             result = 1;
         }
     }

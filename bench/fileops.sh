@@ -80,10 +80,18 @@ report "copy 10,000 files" 1.5
 # 100,000 empty files in 100 directories: moved, then deleted.
 "$program" make-tree "$data/many" 100000 100 0 0
 mkdir "$data/moved"
+# A move within a file system is one rename, so each figure is ten moves
+# there and back, start-up included, for a measurable time.
+moves() { # program...
+  for _ in $(seq 10); do
+    "$@" "$data/many" "$data/moved/many"
+    "$@" "$data/moved/many" "$data/many"
+  done
+}
 reset
-for _ in $(seq 5); do
-  best theirs mv "$data/many" "$data/moved/many"
-  best ours "$program" move "$data/moved/many" "$data/many"
+for _ in $(seq 3); do
+  best theirs moves mv
+  best ours moves "$program" move
 done
 report "move 100,000-file tree" 1.2
 

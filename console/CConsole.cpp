@@ -106,30 +106,33 @@ void CConsole::storeRun(int x, int y, const Cell* cells, int count) {
     if (changed) invalidate(x, y, count, 1);
 }
 
-void CConsole::writeCells(int x, int y, const Cell* cells) {
+// Maps the zero-terminated run source[0..] through `cellOf` and stores the
+// part that lies in row y from column x; a start left of the grid shows the
+// visible rest.
+template <class Source, class CellOf>
+void CConsole::writeRun(int x, int y, const Source* source, CellOf cellOf) {
     int length = 0;
-    while (cells && cells[length].ch != 0)
+    while (source && cellOf(source[length]).ch != 0)
         ++length;
     const int skip = x < 0 ? -x : 0;
     int count = length - skip;
     if (!clipRun(x + skip, y, count)) return;
     std::unique_ptr<Cell[]> mapped(new Cell[count]);
-    for (int i = 0; i < count; ++i)
-        mapped[i] = Cell{displayChar(cells[skip + i].ch), cells[skip + i].attr};
+    for (int i = 0; i < count; ++i) {
+        const Cell cell = cellOf(source[skip + i]);
+        mapped[i] = Cell{displayChar(cell.ch), cell.attr};
+    }
     storeRun(x + skip, y, mapped.get(), count);
 }
 
+void CConsole::writeCells(int x, int y, const Cell* cells) {
+    writeRun(x, y, cells, [](const Cell& cell) { return cell; });
+}
+
 void CConsole::writeText(int x, int y, const wchar_t* text, uint8_t attribute) {
-    int length = 0;
-    while (text && text[length])
-        ++length;
-    const int skip = x < 0 ? -x : 0;
-    int count = length - skip;
-    if (!clipRun(x + skip, y, count)) return;
-    std::unique_ptr<Cell[]> mapped(new Cell[count]);
-    for (int i = 0; i < count; ++i)
-        mapped[i] = Cell{displayChar(static_cast<uint32_t>(text[skip + i])), attribute};
-    storeRun(x + skip, y, mapped.get(), count);
+    writeRun(x, y, text, [attribute](wchar_t ch) {
+        return Cell{static_cast<uint32_t>(ch), attribute};
+    });
 }
 
 void CConsole::fillRun(int x, int y, int count, Cell cell) {
@@ -151,9 +154,12 @@ void CConsole::setAttributes(int x, int y, int count, uint8_t attribute) {
     }
     if (!clipRun(x, y, count)) return;
     std::unique_ptr<Cell[]> cells(new Cell[count]);
-    const Cell* row = rowAt(y) + x;
-    for (int i = 0; i < count; ++i)
-        cells[i] = Cell{row[i].ch, attribute};
+    {
+        std::lock_guard<std::mutex> lock(m_gridMutex);
+        const Cell* row = rowAt(y) + x;
+        for (int i = 0; i < count; ++i)
+            cells[i] = Cell{row[i].ch, attribute};
+    }
     storeRun(x, y, cells.get(), count);
 }
 
@@ -238,7 +244,7 @@ void CConsole::scroll(int x, int y, int width, int height, int lines, uint8_t at
     lines = std::min(lines, height);
     // Pixels about to move must be current: paint what a batch still owes
     // (its coordinates would no longer match after the move).
-    if (!m_dirty.empty()) paintDirty();
+    paintDirty();
     // Hide the cursor so that its pixels do not travel with the rows.
     const int column = cursorColumn(), row = cursorRow();
     if (cursorSize() > 0 && column >= x && column < x + width && row >= y && row < y + height) {
@@ -258,34 +264,58 @@ void CConsole::paintNow(int x, int y, int width, int height) {
     if (m_window && clipRect(x, y, width, height)) m_window->paint(x, y, width, height);
 }
 
+// Paints what a batch collected and empties it; nothing when it is empty.
 void CConsole::paintDirty() {
+    const DirtyRect dirty = takeDirty();
+    if (!dirty.empty())
+        paintNow(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top);
+}
+
+CConsole::DirtyRect CConsole::takeDirty() {
+    std::lock_guard<std::mutex> lock(m_batchMutex);
     const DirtyRect dirty = m_dirty;
     m_dirty = DirtyRect();
-    paintNow(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top);
+    return dirty;
 }
 
 void CConsole::invalidate(int x, int y, int width, int height) {
-    if (m_updateDepth == 0) {
-        paintNow(x, y, width, height);
+    {
+        std::lock_guard<std::mutex> lock(m_batchMutex);
+        if (m_updateDepth > 0) {
+            m_dirty.merge(x, y, width, height);
+            return;
+        }
+    }
+    paintNow(x, y, width, height);
+}
+
+void CConsole::DirtyRect::merge(int x, int y, int width, int height) {
+    if (empty()) {
+        *this = DirtyRect{x, y, x + width, y + height};
         return;
     }
-    if (m_dirty.empty()) {
-        m_dirty = DirtyRect{x, y, x + width, y + height};
-        return;
-    }
-    m_dirty.left = std::min(m_dirty.left, x);
-    m_dirty.top = std::min(m_dirty.top, y);
-    m_dirty.right = std::max(m_dirty.right, x + width);
-    m_dirty.bottom = std::max(m_dirty.bottom, y + height);
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + width);
+    bottom = std::max(bottom, y + height);
 }
 
 void CConsole::beginUpdate() {
+    std::lock_guard<std::mutex> lock(m_batchMutex);
     if (m_updateDepth++ == 0) m_dirty = DirtyRect();
 }
 
 void CConsole::endUpdate() {
-    if (m_updateDepth == 0) return;
-    if (--m_updateDepth == 0 && !m_dirty.empty()) paintDirty();
+    {
+        std::lock_guard<std::mutex> lock(m_batchMutex);
+        if (m_updateDepth == 0 || --m_updateDepth > 0) return;
+    }
+    paintDirty();
+}
+
+unsigned CConsole::updateDepth() const {
+    std::lock_guard<std::mutex> lock(m_batchMutex);
+    return m_updateDepth;
 }
 
 // --- Cursor ---------------------------------------------------------------------------------
@@ -314,7 +344,7 @@ void CConsole::resize(int columns, int rows, const Estring& fontFamily, int font
     if (fontSize != 0) m_fontSize = fontSize;
     allocateGrid(columns > 0 ? columns : this->columns(), rows > 0 ? rows : this->rows());
     // What a batch collected refers to the old grid; everything is redrawn.
-    m_dirty = DirtyRect();
+    takeDirty();
     if (m_window) m_window->gridResized();
 }
 

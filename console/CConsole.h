@@ -31,9 +31,12 @@
 //   and reads the events (getKey and friends).
 // - The window side pushes events (post...), reads the grid while it paints
 //   (copyRow) and reads the cursor and blink phase, from its own threads.
-// The grid is written only by the application thread; writes and copyRow
-// take the grid lock, so a paint sees whole cells. No console lock is held
-// while the console calls into the window.
+// - A progress worker (a box shown during a long operation) draws its own
+//   window through the same grid operations while the application thread
+//   works.
+// Writes and copyRow take the grid lock, so a paint sees whole cells; the
+// batch state has its own lock. No console lock is held while the console
+// calls into the window.
 //
 // Coordinates are zero-based cells, x the column and y the row. Row writes
 // (writeCells, writeText, fillRun, setAttributes) clip at the row end; the
@@ -142,7 +145,7 @@ public:
     // endUpdate are repainted once, as the bounding rectangle of the changes.
     void beginUpdate();
     void endUpdate();
-    unsigned updateDepth() const { return m_updateDepth; }
+    unsigned updateDepth() const;
 
     // Window side: copies up to `width` cells of row y from column x into
     // out, clipped to the grid; returns the number copied. Any thread.
@@ -245,6 +248,7 @@ private:
     struct DirtyRect {
         int left = -1, top = -1, right = -1, bottom = -1; // right, bottom exclusive
         bool empty() const { return left < 0; }
+        void merge(int x, int y, int width, int height);
     };
 
     Cell* rowAt(int y) { return &m_cells[static_cast<size_t>(y) * columns()]; }
@@ -254,9 +258,12 @@ private:
     // Clips a rectangle to the grid; false when it is empty.
     bool clipRect(int& x, int& y, int& width, int& height) const;
     void storeRun(int x, int y, const Cell* cells, int count);
+    template <class Source, class CellOf>
+    void writeRun(int x, int y, const Source* source, CellOf cellOf);
     void invalidate(int x, int y, int width, int height);
     void paintNow(int x, int y, int width, int height);
     void paintDirty();
+    DirtyRect takeDirty();
     void scroll(int x, int y, int width, int height, int lines, uint8_t attribute, bool up);
     void moveRows(int x, int y, int width, int height, int lines, uint8_t attribute, bool up);
     void allocateGrid(int columns, int rows);
@@ -285,6 +292,12 @@ private:
     std::atomic<int> m_cursorSize{0};
     std::atomic<unsigned> m_blinkPhase{0};
 
+    // The batch state. Progress workers draw from their own threads (through
+    // their dialogs) while the application thread may draw too, so the depth
+    // and the collected rectangle change only under this lock, which is never
+    // held while the window paints. A write from either thread during the
+    // other's batch joins that batch and is painted at its end.
+    mutable std::mutex m_batchMutex;
     unsigned m_updateDepth = 0;
     DirtyRect m_dirty;
 

@@ -45,8 +45,11 @@ void HeadlessWindow::paint(int x, int y, int width, int height) {
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_paints;
     m_paintedCells += static_cast<long>(width) * height;
-    for (int r = y; r < y + height && r < m_rows; ++r) {
-        const int copied = m_console.copyRow(x, r, width, row.data());
+    // The grid may already have its new size while gridResized is still to
+    // come: copy no more than the image holds.
+    const int fit = std::min(width, m_columns - x);
+    for (int r = y; r < y + height && r < m_rows && fit > 0; ++r) {
+        const int copied = m_console.copyRow(x, r, fit, row.data());
         std::copy(row.begin(), row.begin() + copied,
                   m_shown.begin() + static_cast<size_t>(r) * m_columns + x);
     }

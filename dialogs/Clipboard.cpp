@@ -1,24 +1,7 @@
 #include "dialogs/Clipboard.h"
 
 #include "console/CConsole.h"
-
-namespace {
-
-std::vector<Westring> splitLines(const Westring& text) {
-    std::vector<Westring> lines;
-    int start = 0;
-    const int length = text.length();
-    for (int i = 0; i <= length; ++i) {
-        if (i < length && text[i] != L'\n') continue;
-        int end = i;
-        if (i < length && end > start && text[end - 1] == L'\r') --end;
-        lines.push_back(text.substr(start, end - start));
-        start = i + 1;
-    }
-    return lines;
-}
-
-} // namespace
+#include "dialogs/SplitLines.h"
 
 Clipboard& Clipboard::program() {
     static Clipboard clipboard;

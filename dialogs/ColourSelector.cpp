@@ -27,26 +27,14 @@ void ColourSelector::drawItem(int row, int item, uint8_t) {
     dialog()->writeText(x() + width(), y() + row, marked ? L"<" : L" ", frame);
 }
 
+// f/F and b/B step the foreground or background of the selected name up or
+// down; every other key is the list's.
 bool ColourSelector::handleKey(uint32_t code) {
+    const bool background = code == 'b' || code == 'B';
+    const bool colourKey = background || code == 'f' || code == 'F';
     const int s = selected();
-    if (s >= 0 && s < itemCount()) {
-        uint8_t& a = m_attributes[s];
-        switch (code) {
-        case 'f':
-            a = stepNibble(a, 0, 1);
-            return true;
-        case 'F':
-            a = stepNibble(a, 0, -1);
-            return true;
-        case 'b':
-            a = stepNibble(a, 4, 1);
-            return true;
-        case 'B':
-            a = stepNibble(a, 4, -1);
-            return true;
-        default:
-            break;
-        }
-    }
-    return ListBoxString::handleKey(code);
+    if (!colourKey || s < 0 || s >= itemCount()) return ListBoxString::handleKey(code);
+    const int step = code == 'f' || code == 'b' ? 1 : -1;
+    m_attributes[s] = stepNibble(m_attributes[s], background ? 4 : 0, step);
+    return true;
 }

@@ -352,16 +352,18 @@ void Dialog::handleKey(uint32_t code) {
     }
 }
 
+// Only a press outside followed by a release outside cancels: every press
+// and release, consumed or not, decides what the next release means.
 void Dialog::handlePointer(const DialogEvent& event) {
+    const bool outside = !containsPoint(event.column, event.row);
+    const bool pressedOutside = m_pressedOutside;
+    if (event.kind == DialogEvent::kLeftPress)
+        m_pressedOutside = outside;
+    else if (event.kind == DialogEvent::kLeftRelease)
+        m_pressedOutside = false;
     for (int i = 0; i < count() && m_result == 0; ++i)
         if (element(i)->handleEvent(event)) return;
-    const bool outside = !containsPoint(event.column, event.row);
-    if (event.kind == DialogEvent::kLeftPress) {
-        m_pressedOutside = outside;
-    } else if (event.kind == DialogEvent::kLeftRelease) {
-        if (outside && m_pressedOutside) m_result = 27;
-        m_pressedOutside = false;
-    }
+    if (event.kind == DialogEvent::kLeftRelease && outside && pressedOutside) m_result = 27;
 }
 
 int Dialog::run(int timeout) {
@@ -370,8 +372,12 @@ int Dialog::run(int timeout) {
     hideCursor();
     if (count() == 0) addExitKey(27);
     for (;;) {
+        // Under the lock: a worker may be drawing an element through
+        // sendEvent at this moment.
+        m_lock.lock();
         settleFocus();
         element(m_focus)->draw();
+        m_lock.unlock();
         DialogEvent event = DialogEvent::read(timeout);
         if (event.kind == DialogEvent::kNothing) return 0;
         event.column -= originX();

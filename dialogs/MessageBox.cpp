@@ -5,6 +5,7 @@
 #include "console/CConsole.h"
 #include "dialogs/Dialog.h"
 #include "dialogs/ShortenPath.h"
+#include "dialogs/SplitLines.h"
 
 namespace {
 
@@ -63,15 +64,8 @@ void splitLong(Westring line, int limit, std::vector<Westring>& out) {
 std::vector<Westring> messageLines(const Westring& text, int columns, int maxLines) {
     const int limit = std::max(2, columns - 7);
     std::vector<Westring> lines;
-    int start = 0;
-    const int length = text.length();
-    for (int i = 0; i <= length; ++i) {
-        if (i < length && text[i] != L'\n') continue;
-        int end = i;
-        if (end > start && text[end - 1] == L'\r') --end;
-        splitLong(text.substr(start, end - start), limit, lines);
-        start = i + 1;
-    }
+    for (const Westring& line : splitLines(text))
+        splitLong(line, limit, lines);
     maxLines = std::max(1, maxLines);
     if (static_cast<int>(lines.size()) > maxLines) {
         lines.resize(maxLines);

@@ -1,5 +1,6 @@
 #include "dialogs/StaticText.h"
 
+#include "console/CConsole.h"
 #include "dialogs/Dialog.h"
 
 StaticText::StaticText(Dialog* dialog, int x, int y, const char* text, uint8_t attribute)
@@ -10,7 +11,7 @@ StaticText::StaticText(Dialog* dialog, int x, int y, const char* text, uint8_t a
 void StaticText::draw() {
     const uint8_t attribute = m_attribute ? m_attribute : dialog()->colour(0);
     if (x() < 0)
-        dialog()->writeCentred(y(), Westring::fromLatin1(m_text), attribute);
+        dialog()->writeCentred(y(), dialog()->console().fromCodePage(m_text), attribute);
     else
         dialog()->write8(x(), y(), m_text, attribute);
 }

@@ -12,8 +12,9 @@ public:
     static constexpr int kWidth = 76;
     static constexpr int kFieldWidth = 72;
     static constexpr int kMaxLength = 512;
-    // Input-field history list of destinations.
-    static constexpr int kHistoryList = 1;
+    // Input-field history list of destination paths (shared with the link
+    // command).
+    static constexpr int kHistoryList = 10;
     static constexpr uint32_t kDirectoryHistoryCode = 0x100;
 
     CCopyDlg(const Westring& prompt, Westring* destination, int* policy, bool withOverwrite);

@@ -188,7 +188,7 @@ void CopyCommand::finish(TPanel& source, TPanel& destination, const Plan& plan) 
 
 int CopyCommand::run(TPanel& source, TPanel& destination, int flags, const Westring* preset) {
     entry* current = source.current();
-    if (!current || source.inArchive()) return 27;
+    if (!current || source.inArchive() || source.kind != kPanelFiles) return 27;
     Plan plan;
     plan.move = flags & kMove;
     plan.tagged = source.taggedCount > 0;

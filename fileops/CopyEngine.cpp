@@ -92,6 +92,13 @@ int renameNoReplace(const Estring& from, const Estring& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Reading the umask means setting it, so it is read once per command.
+mode_t currentUmask() {
+    const mode_t old = umask(022);
+    umask(old);
+    return old;
+}
+
 Westring lowerCase(const Westring& name) {
     Westring lowered = name;
     return lowered.toLower();
@@ -101,7 +108,8 @@ Westring lowerCase(const Westring& name) {
 
 CopyEngine::CopyEngine(CopyProgress& progress, DescriptionFiles& descriptions,
                        DeleteEngine& deleter)
-    : m_progress(progress), m_descriptions(descriptions), m_deleter(deleter) {}
+    : m_progress(progress), m_descriptions(descriptions), m_deleter(deleter),
+      m_umask(currentUmask()) {}
 
 void CopyEngine::reset() {
     m_policy = kAsk;
@@ -356,7 +364,10 @@ int CopyEngine::copyFile(const Westring& source, const Westring& destination,
     const int in = ::open(bytesOf(source).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return errno;
     const Estring target = bytesOf(destination);
-    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // Created with the source's permission bits; only when the umask took
+    // some away does a change of mode follow.
+    const mode_t mode = status.st_mode & 07777;
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777);
     if (out < 0) {
         const int error = errno;
         ::close(in);
@@ -368,7 +379,8 @@ int CopyEngine::copyFile(const Westring& source, const Westring& destination,
     if (result == 0) {
         const timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
         futimens(out, times);
-        if (fchmod(out, status.st_mode & 07777) != 0) fchmod(out, status.st_mode & 0777);
+        const mode_t created = mode & 0777 & ~m_umask;
+        if (created != mode && fchmod(out, mode) != 0) fchmod(out, mode & 0777);
     }
     if (::close(out) != 0 && result == 0) result = errno;
     ::close(in);
@@ -398,16 +410,40 @@ int CopyEngine::readBlock(int in, char* buffer, const Westring& source, const We
     }
 }
 
+// Copies one block inside the kernel where the file systems allow it (no
+// round trip of the data through this process); 0 bytes at the end. Any
+// failure other than a full disk hands the rest of the file to the plain
+// read and write loop, which knows how to retry and report.
+bool CopyEngine::kernelBlock(int in, int out, long& count, int& error) {
+    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, kBlockSize, 0);
+    if (n >= 0) {
+        count = static_cast<long>(n);
+        return true;
+    }
+    error = errno;
+    return error == ENOSPC || error == EDQUOT;
+}
+
 int CopyEngine::copyData(int in, int out, const Westring& source, const Westring& destination,
                          uint64_t& copied) {
-    std::unique_ptr<char[]> buffer(new char[kBlockSize]);
+    bool kernel = true;
+    std::unique_ptr<char[]> buffer;
     for (;;) {
         long count = 0;
-        int result = readBlock(in, buffer.get(), source, destination, count);
+        int result = 0;
+        if (kernel && !kernelBlock(in, out, count, result)) {
+            kernel = false;
+            result = 0;
+        }
         if (result != 0) return result;
+        if (!kernel) {
+            if (!buffer) buffer.reset(new char[kBlockSize]);
+            result = readBlock(in, buffer.get(), source, destination, count);
+            if (result != 0) return result;
+            if (count > 0) result = writeAll(out, buffer.get(), static_cast<size_t>(count));
+            if (result != 0) return result;
+        }
         if (count == 0) return 0;
-        result = writeAll(out, buffer.get(), static_cast<size_t>(count));
-        if (result != 0) return result;
         copied += static_cast<uint64_t>(count);
         m_progress.add(static_cast<uint64_t>(count));
         if (OperationState::shouldStop()) return kCancel;

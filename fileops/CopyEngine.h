@@ -76,6 +76,7 @@ private:
     int copyFile(const Westring& source, const Westring& destination, const struct stat& status);
     int copyData(int in, int out, const Westring& source, const Westring& destination,
                  uint64_t& copied);
+    static bool kernelBlock(int in, int out, long& count, int& error);
     int readBlock(int in, char* buffer, const Westring& source, const Westring& destination,
                   long& count);
     int finish(const Westring& source, const Westring& destination, bool move, bool isDirectory);
@@ -86,4 +87,5 @@ private:
     int m_policy = kAsk;
     bool m_mergeAll = false;
     bool m_lowerCaseNames = false;
+    unsigned m_umask; // of the process when the command started
 };

@@ -141,8 +141,7 @@ int DeleteEngine::checkReadOnlyDirectory(const Westring& path, int mode) {
     return 0;
 }
 
-int DeleteEngine::checkReadOnlyChild(const Folder& folder, const char* name,
-                                     const Westring& path) {
+int DeleteEngine::checkReadOnlyChild(const Folder& folder, const char* name, const Westring& path) {
     if (m_policy == kAll) return 0;
     struct stat status;
     if (fstatat(folder.fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(status.st_mode))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/uio.h>
 #include <unistd.h>
 
 BlockCacheFile::BlockCacheFile() : m_readAheadBuffer(new unsigned char[BlockSize]) {}
@@ -26,6 +27,7 @@ int BlockCacheFile::open(const Westring& path, unsigned flags) {
     m_readAheadPending = false;
     m_readAheadOffset = -1;
     m_readAheadCount = 0;
+    m_noWaitReads = true;
     m_wake.reset();
     m_readAheadDone.reset();
     // Without the thread the cache still works, only without read-ahead.
@@ -169,13 +171,34 @@ void BlockCacheFile::chooseReadAhead() {
 void BlockCacheFile::requestReadAhead(int64_t blockOffset) {
     if (!m_thread.running()) return;
     m_lock.lock();
-    bool ready = m_readAheadOffset == blockOffset && m_readAheadCount > 0;
+    bool ready = !m_readAheadPending && m_readAheadOffset == blockOffset && m_readAheadCount > 0;
+    if (!ready) ready = readAheadFromPageCache(blockOffset);
     if (!ready) {
         m_readAheadRequest = blockOffset;
         m_readAheadPending = true;
     }
     m_lock.unlock();
     if (!ready) m_wake.signal();
+}
+
+// Waking the thread costs more than copying a block that the system already
+// holds in memory, so such a block is read here without waiting for the disk
+// (RWF_NOWAIT); only a block that would have to come from the disk is left to
+// the thread. Called under m_lock, so the thread is not using its buffer.
+bool BlockCacheFile::readAheadFromPageCache(int64_t blockOffset) {
+    if (!m_noWaitReads) return false;
+    // The buffer is about to be overwritten, whatever the outcome.
+    m_readAheadPending = false;
+    m_readAheadOffset = -1;
+    iovec vector = {m_readAheadBuffer, static_cast<size_t>(BlockSize)};
+    ssize_t got = preadv2(descriptor(), &vector, 1, blockOffset, RWF_NOWAIT);
+    if (got < 0 && errno != EAGAIN) m_noWaitReads = false; // not supported here
+    // A short count may be the end of the file or a partly cached block;
+    // the thread settles which.
+    if (got != BlockSize) return false;
+    m_readAheadOffset = blockOffset;
+    m_readAheadCount = got;
+    return true;
 }
 
 int BlockCacheFile::byteAtSlow(int64_t offset) {

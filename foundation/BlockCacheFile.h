@@ -11,7 +11,10 @@
 // files of any size (viewer, archive listings, file find). Up to four blocks
 // are kept, most recently used first; a background thread reads the next
 // block in the reading direction (forward or backward) so that scrolling
-// through a large file rarely waits for the disk. Memory stays bounded to the
+// through a large file rarely waits for the disk. When the next block is
+// already in the system's page cache the owner copies it into the read-ahead
+// buffer itself, which is cheaper than waking the thread; the thread reads
+// only what would have to come from the disk. Memory stays bounded to the
 // four blocks, the read-ahead buffer and the StdFile buffer.
 //
 // Threads: the owner calls every public function from one thread. The
@@ -104,6 +107,7 @@ private:
     int64_t fillFront();
     void chooseReadAhead();
     void requestReadAhead(int64_t blockOffset);
+    bool readAheadFromPageCache(int64_t blockOffset);
     void updateFront();
     ssize_t readLocked(int64_t offset, void* buffer, size_t n);
 
@@ -134,5 +138,7 @@ private:
     int64_t m_readAheadRequest = -1;
     int64_t m_readAheadOffset = -1;
     int64_t m_readAheadCount = 0;
+    // Cleared once the system refuses non-blocking reads on this file.
+    bool m_noWaitReads = true;
     unsigned char* m_readAheadBuffer;
 };

@@ -30,42 +30,239 @@ const ByteOrderMark kMarks[] = {
     {EncodingUtf8, 3, {0xEF, 0xBB, 0xBF, 0}},
 };
 
-// Widens plain bytes (ASCII other than NUL, CR and LF) from p into out, 16
-// at a time, and returns how many leading bytes were plain. It stops at the
-// first other byte, or when fewer than 16 bytes remain; out must have room
-// for n characters.
-size_t widenPlainGroups(const unsigned char* p, size_t n, wchar_t* out) {
-    size_t i = 0;
+// The length of the UTF-8 character each byte starts (1 to 4), or 0 for a
+// byte that the fast decoder leaves to the careful one: CR, LF, NUL, a stray
+// continuation byte and the bytes F8 to FF, which start no character.
+struct Utf8Lengths {
+    unsigned char of[256];
+    constexpr Utf8Lengths() : of() {
+        for (int b = 0; b < 256; ++b)
+            of[b] = b < 0x80 ? 1 : b < 0xC0 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 0;
+        of[0] = of['\n'] = of['\r'] = 0;
+    }
+};
+constexpr Utf8Lengths kUtf8Lengths;
+
+// True for the characters that end a line (or read as a space): an
+// over-long form that decodes to one of them must be treated as one, which
+// only the careful decoder does.
+inline bool endsLine(uint32_t c) {
+    return c < 32 && (0x2401u >> c & 1);
+}
+
+// Decodes the character at p, which must have 4 readable bytes, without
+// branching on its length; returns the length, or 0 when the character is
+// not one the fast decoder may take (see Utf8Lengths), its continuation
+// bytes are wrong, or it decodes to NUL, CR or LF (an over-long form).
+inline int decodeFast(const unsigned char* p, uint32_t& c) {
+    static const uint32_t kContinuationMask[5] = {0, 0, 0xC000, 0xC0C000, 0xC0C0C000};
+    // For length 0 the wanted value can never match, so one test covers both.
+    static const uint32_t kContinuationWant[5] = {1, 0, 0x8000, 0x808000, 0x80808000};
+    static const uint32_t kLeadMask[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    unsigned lead = p[0];
+    int length = kUtf8Lengths.of[lead];
+    uint32_t word = lead | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    // All four bytes are gathered as if for a 4-byte character; the shift
+    // drops the positions a shorter character does not have.
+    uint32_t value = (lead & kLeadMask[length]) << 18 | (word >> 8 & 0x3F) << 12 |
+                     (word >> 16 & 0x3F) << 6 | (word >> 24 & 0x3F);
+    value >>= 24 - 6 * length;
+    if ((word & kContinuationMask[length]) != kContinuationWant[length] || endsLine(value))
+        return 0;
+    c = value;
+    return length;
+}
+
+// Bytes the fast decoder needs ahead of its position: a 16-byte group and
+// the four bytes of the character after it.
+constexpr int64_t kFastDecodeSlack = 20;
+
+// Decodes UTF-8 from p[i] into out[n] for as long as the characters are
+// ones decodeFast() takes and kFastDecodeSlack bytes remain before
+// `available`, advancing i and n. Runs of plain ASCII go 16 bytes at a time;
+// each group is followed by one character decoded without branches, so text
+// that mixes ASCII with other characters costs no mispredicted branches.
+// out must have room for available - i characters past n.
+inline void decodeFastRun(const unsigned char* p, int64_t available, int64_t& i, wchar_t* out,
+                          int& n) {
+    int64_t in = i;
+    int o = n;
 #ifdef __SSE2__
     static_assert(sizeof(wchar_t) == 4, "wide characters are 32 bits");
     const __m128i zero = _mm_setzero_si128();
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
-    while (i + 16 <= n) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    while (in + kFastDecodeSlack <= available) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + in));
         __m128i special = _mm_or_si128(
             _mm_or_si128(_mm_cmpeq_epi8(v, lineFeed), _mm_cmpeq_epi8(v, carriageReturn)),
             _mm_or_si128(_mm_cmpeq_epi8(v, zero), v));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
         __m128i low = _mm_unpacklo_epi8(v, zero);
         __m128i high = _mm_unpackhi_epi8(v, zero);
-        __m128i* to = reinterpret_cast<__m128i*>(out + i);
+        __m128i* to = reinterpret_cast<__m128i*>(out + o);
         _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
         _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
         _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
         _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
-        // The whole group is widened (out has room for it); only the plain
-        // bytes before the first other one count.
-        if (mask) return i + static_cast<size_t>(__builtin_ctz(mask));
-        i += 16;
+        // All 16 were widened; only those before the first special byte count.
+        // A plain group skips the decoder, keeping the next group's load
+        // independent of this one's contents.
+        if (mask == 0) {
+            in += 16;
+            o += 16;
+            continue;
+        }
+        int plain = __builtin_ctz(mask);
+        in += plain;
+        o += plain;
+        uint32_t c;
+        int length = decodeFast(p + in, c);
+        if (length == 0) break;
+        out[o++] = static_cast<wchar_t>(c);
+        in += length;
     }
 #else
-    (void)p;
-    (void)n;
-    (void)out;
+    while (in + 4 <= available) {
+        uint32_t c;
+        int length = decodeFast(p + in, c);
+        if (length == 0) break;
+        out[o++] = static_cast<wchar_t>(c);
+        in += length;
+    }
 #endif
-    return i;
+    i = in;
+    n = o;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VARNEL_WIDE_DECODER 1
+}
+#include <immintrin.h>
+namespace {
+
+// Bytes the wide decoder needs ahead of its position.
+constexpr int64_t kWideDecodeSlack = 32;
+
+// The fast run for processors with AVX-512 (VBMI, CD): a 16-byte window that
+// is not plain ASCII is decoded at every byte position at once, as if each
+// started a character, and the positions that really start one are then
+// packed together. The loop never branches on the characters themselves, so
+// text that mixes scripts decodes about as fast as ASCII. Whatever the window
+// holds beyond what decodeFast() takes (a line end, an invalid or over-long
+// sequence) ends the run at that byte, exactly where decodeFastRun() would.
+__attribute__((target("avx512f,avx512bw,avx512cd,avx512vbmi,popcnt,lzcnt,bmi"))) void
+decodeWideRun(const unsigned char* p, int64_t available, int64_t& i, wchar_t* out, int& n) {
+    // Lane j gathers bytes j to j + 3 of the window, lead byte lowest.
+    alignas(64) static const unsigned char kSpread[64] = {
+        0,  1,  2,  3,  1,  2,  3,  4,  2,  3,  4,  5,  3,  4,  5,  6,  4,  5,  6,  7,  5,  6,
+        7,  8,  6,  7,  8,  9,  7,  8,  9,  10, 8,  9,  10, 11, 9,  10, 11, 12, 10, 11, 12, 13,
+        11, 12, 13, 14, 12, 13, 14, 15, 13, 14, 15, 16, 14, 15, 16, 17, 15, 16, 17, 18};
+    // Indexed by the number of leading one bits of the lead byte (0 for
+    // ASCII, 1 for a continuation byte, 2 to 4 for a lead byte, more for
+    // bytes that start nothing).
+    alignas(64) static const uint32_t kLeadMask[16] = {0x7F, 0, 0x1F, 0x0F, 0x07};
+    alignas(64) static const uint32_t kContinuations[16] = {0, 0, 0xC000, 0xC0C000, 0xC0C0C000};
+    alignas(64) static const uint32_t kShift[16] = {18, 0, 12, 6, 0};
+    const __m512i spread = _mm512_load_si512(kSpread);
+    const __m512i leadMask = _mm512_load_si512(kLeadMask);
+    const __m512i continuations = _mm512_load_si512(kContinuations);
+    const __m512i shifts = _mm512_load_si512(kShift);
+    const __m512i allOnes = _mm512_set1_epi32(-1);
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i low6 = _mm512_set1_epi32(0x3F);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    int64_t in = i;
+    int o = n;
+    while (in + kWideDecodeSlack <= available) {
+        __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + in));
+        __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(head, lineFeed), _mm_cmpeq_epi8(head, carriageReturn)),
+            _mm_or_si128(_mm_cmpeq_epi8(head, zero), head));
+        if (_mm_movemask_epi8(special) == 0) {
+            _mm512_storeu_si512(out + o, _mm512_cvtepu8_epi32(head));
+            in += 16;
+            o += 16;
+            continue;
+        }
+        __m512i window =
+            _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + in)));
+        __m512i word = _mm512_permutexvar_epi8(spread, window);
+        __m512i ones = _mm512_lzcnt_epi32(_mm512_xor_si512(_mm512_slli_epi32(word, 24), allOnes));
+        __mmask16 starts = _mm512_cmpneq_epi32_mask(ones, one);
+        __m512i value = _mm512_or_si512(
+            _mm512_or_si512(
+                _mm512_slli_epi32(
+                    _mm512_and_si512(word, _mm512_permutexvar_epi32(ones, leadMask)), 18),
+                _mm512_slli_epi32(_mm512_and_si512(_mm512_srli_epi32(word, 8), low6), 12)),
+            _mm512_or_si512(
+                _mm512_slli_epi32(_mm512_and_si512(_mm512_srli_epi32(word, 16), low6), 6),
+                _mm512_and_si512(_mm512_srli_epi32(word, 24), low6)));
+        value = _mm512_srlv_epi32(value, _mm512_permutexvar_epi32(ones, shifts));
+        __mmask16 good =
+            _mm512_cmple_epu32_mask(ones, _mm512_set1_epi32(4)) &
+            _mm512_testn_epi32_mask(_mm512_xor_si512(word, _mm512_set1_epi32(0x80808080)),
+                                    _mm512_permutexvar_epi32(ones, continuations)) &
+            _mm512_test_epi32_mask(value, value) &
+            _mm512_cmpneq_epi32_mask(value, _mm512_set1_epi32('\n')) &
+            _mm512_cmpneq_epi32_mask(value, _mm512_set1_epi32('\r'));
+        unsigned stop = static_cast<unsigned>(__builtin_ctz((starts & ~good) | 0x10000u));
+        unsigned keep = starts & ((1u << stop) - 1);
+        unsigned two = _mm512_cmpeq_epi32_mask(ones, _mm512_set1_epi32(2)) & keep;
+        unsigned three = _mm512_cmpeq_epi32_mask(ones, _mm512_set1_epi32(3)) & keep;
+        unsigned four = _mm512_cmpeq_epi32_mask(ones, _mm512_set1_epi32(4)) & keep;
+        // The last byte of each kept character; the characters must tile the
+        // window up to the stop: each byte starts one exactly when the byte
+        // before ends one.
+        unsigned ends = (keep & ~(two | three | four)) | two << 1 | three << 2 | four << 3;
+        unsigned checked = stop < 16 ? (2u << stop) - 1 : 0xFFFFu;
+        if (((ends << 1 | 1u) ^ starts) & checked) {
+            // A stray continuation byte: take the window one character at a
+            // time, as far as decodeFast() goes.
+            for (int64_t windowEnd = in + 16; in < windowEnd;) {
+                uint32_t c;
+                int length = decodeFast(p + in, c);
+                if (length == 0) {
+                    i = in;
+                    n = o;
+                    return;
+                }
+                out[o++] = static_cast<wchar_t>(c);
+                in += length;
+            }
+            continue;
+        }
+        if (keep == 0) break;
+        _mm512_storeu_si512(out + o, _mm512_maskz_compress_epi32(static_cast<__mmask16>(keep), value));
+        o += __builtin_popcount(keep);
+        if (stop < 16) {
+            in += stop;
+            break;
+        }
+        in += 32 - __builtin_clz(ends);
+    }
+    i = in;
+    n = o;
+    // The last bytes before `available`.
+    decodeFastRun(p, available, i, out, n);
+}
+#endif
+
+using RunDecoder = void (*)(const unsigned char*, int64_t, int64_t&, wchar_t*, int&);
+
+RunDecoder bestRunDecoder() {
+#ifdef VARNEL_WIDE_DECODER
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512vbmi"))
+        return decodeWideRun;
+#endif
+    return decodeFastRun;
+}
+
+RunDecoder s_decodeRun = bestRunDecoder();
 
 // Decodes the well-formed multi-byte UTF-8 character at p, of which `left`
 // bytes are available; returns its length, or 0 when it is malformed or
@@ -400,19 +597,17 @@ TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
         int lineEnd = -1;
         bool needsDecoder = false;
         while (i < available) {
-            size_t plain = widenPlainGroups(p + i, static_cast<size_t>(available - i), out + n);
-            i += static_cast<int64_t>(plain);
-            n += static_cast<int>(plain);
+            s_decodeRun(p, available, i, out, n);
             if (i == available) break;
-            // One byte the groups could not take: the start of a multi-byte
-            // character, a line end, a NUL or one of the block's last few.
+            // A byte the fast decoder left: a line end, a NUL, an invalid
+            // byte, or one of the block's last few.
             unsigned b = p[i];
             if (b >= 0x80) {
                 uint32_t c;
                 int size = decodeMultiByte(p + i, available - i, c);
                 // Not a whole sequence inside this block, or one that decodes
-                // to NUL: left to getChar().
-                if (size == 0 || c == 0) {
+                // to NUL, CR or LF: left to getChar().
+                if (size == 0 || endsLine(c)) {
                     needsDecoder = true;
                     break;
                 }
@@ -432,9 +627,10 @@ TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
         length = n;
         if (lineEnd >= 0) {
             m_line[length] = 0;
-            // The partner of a CR or LF is looked at here when it lies in
-            // this block; endLine() handles the rest.
-            if (lineEnd != 0 && i < available && m_lineEndStyle != LineEndUndecided) {
+            // The partner of a CR or LF is looked at here when it is a plain
+            // byte in this block; endLine() handles the rest.
+            if (lineEnd != 0 && i < available && p[i] < 0x80 &&
+                m_lineEndStyle != LineEndUndecided) {
                 unsigned next = p[i];
                 if ((lineEnd == '\r' && next == '\n') || (lineEnd == '\n' && next == '\r')) ++i;
                 m_readPosition += i;

@@ -75,7 +75,7 @@ bool CMountPointList::read(bool all, const char* table) {
 }
 
 bool CMountPointList::changed() const {
-    struct timespec now = modifiedTime(m_table);
+    struct timespec now = modifiedTime(m_table.c_str());
     return now.tv_sec > m_modified.tv_sec ||
            (now.tv_sec == m_modified.tv_sec && now.tv_nsec > m_modified.tv_nsec);
 }
@@ -88,7 +88,7 @@ const TMountPoint* CMountPointList::longestMount(const Westring& path) const {
         const TMountPoint* mount = peek(i);
         const Westring& mp = mount->mountPoint;
         int length = mp.length();
-        if (length > pathLength || length <= bestLength) continue;
+        if (length > pathLength || length < bestLength) continue;
         if (std::wcsncmp(mp.c_str(), path.c_str(), size_t(length)) != 0) continue;
         bool boundary = mp.sameAs(L"/") || path[length] == 0 || path[length] == L'/';
         if (!boundary) continue;

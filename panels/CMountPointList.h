@@ -4,6 +4,7 @@
 #include "panels/TMountPoint.h"
 
 #include <ctime>
+#include <string>
 
 // The mounted file systems in the order of the mount table.
 class CMountPointList : public TObjectStore<TMountPoint> {
@@ -18,7 +19,10 @@ public:
     bool changed() const;
 
     // The mount point that is the longest prefix of `path` ending at a "/" or
-    // at the end of path; null when none qualifies.
+    // at the end of path; null when none qualifies. Of two mounts on the same
+    // path the later one wins: it hides the earlier (the root file system
+    // listed as "rootfs" before the real one, a disk mounted over a
+    // directory that is itself a mount).
     const TMountPoint* longestMount(const Westring& path) const;
 
     // The blanks of mount paths are written as octal escapes ("\040").
@@ -27,6 +31,6 @@ public:
 private:
     bool wanted(const TMountPoint& mount) const;
 
-    const char* m_table = kDefaultTable;
+    std::string m_table = kDefaultTable; // a copy: the caller's text may not last
     struct timespec m_modified {};
 };

@@ -47,22 +47,30 @@ int DirScanner::open(const Westring& directory, const Westring& pattern, unsigne
     return next(found);
 }
 
+// Greedy match with one backtrack point: on a mismatch after a "*", that
+// star takes one more character and the rest is tried again. Linear in
+// practice, where trying every split after every star could run for
+// minutes on a name like "aaaa...a" against "*a*a*a*a*b".
 bool DirScanner::patternMatches(const wchar_t* pattern, const wchar_t* name) {
-    for (;;) {
+    const wchar_t* afterStar = nullptr;
+    const wchar_t* starName = nullptr;
+    while (*name) {
         if (*pattern == L'*') {
-            while (*pattern == L'*')
-                ++pattern;
-            if (!*pattern) return true;
-            for (; *name; ++name)
-                if (patternMatches(pattern, name)) return true;
+            afterStar = ++pattern;
+            starName = name;
+        } else if (*pattern && (*pattern == L'?' || *pattern == *name)) {
+            ++pattern;
+            ++name;
+        } else if (afterStar) {
+            pattern = afterStar;
+            name = ++starName;
+        } else {
             return false;
         }
-        if (!*pattern) return !*name;
-        if (!*name) return false;
-        if (*pattern != L'?' && *pattern != *name) return false;
-        ++pattern;
-        ++name;
     }
+    while (*pattern == L'*')
+        ++pattern;
+    return !*pattern;
 }
 
 bool DirScanner::wanted(const wchar_t* name) const {

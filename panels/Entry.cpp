@@ -52,6 +52,18 @@ bool entry::isParent() const {
     return n[0] == L'.' && n[1] == L'.' && n[2] == 0;
 }
 
+FilterEntry entry::filterView() const {
+    FilterEntry view;
+    view.name = name();
+    view.size = size;
+    view.attributes = attributes;
+    view.owner = owner;
+    view.group = group;
+    view.date = date;
+    view.time = time;
+    return view;
+}
+
 bool entryIsReadOnly(unsigned mode, unsigned owner, unsigned group, unsigned uid, unsigned gid) {
     if (mode & S_IWOTH) return false;
     if ((mode & S_IWGRP) && gid == group) return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/FilterEntry.h"
+
 #include <cstdint>
 
 // Attribute flags of an entry.
@@ -55,6 +57,8 @@ struct entry {
     bool isLink() const { return attributes & kEntryLink; }
     bool isHidden() const { return attributes & kEntryHidden; }
     bool isParent() const; // the ".." entry
+    // What a filter expression looks at; borrows the name.
+    FilterEntry filterView() const;
 
     entry(const entry&) = delete;
     entry& operator=(const entry&) = delete;

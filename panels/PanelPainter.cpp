@@ -28,18 +28,6 @@ constexpr wchar_t kLineHorizontal = 0x2500;  // ─
 constexpr wchar_t kLineUpTee = 0x2534;       // ┴
 constexpr wchar_t kColumnSeparator = 0x2502; // │
 
-FilterEntry viewOf(const entry& e) {
-    FilterEntry view;
-    view.name = e.name();
-    view.size = e.size;
-    view.attributes = e.attributes;
-    view.owner = e.owner;
-    view.group = e.group;
-    view.date = e.date;
-    view.time = e.time;
-    return view;
-}
-
 } // namespace
 
 struct PanelPainter::ColourRule {
@@ -183,7 +171,7 @@ uint8_t PanelPainter::associatedColour(const entry& e, uint8_t base) {
     const std::vector<ColourRule>& rules = e.isDirectory() ? m_directoryRules : m_fileRules;
     if (rules.empty() || e.isParent()) return base;
     time_t now = std::time(nullptr);
-    FilterEntry view = viewOf(e);
+    FilterEntry view = e.filterView();
     for (const ColourRule& rule : rules)
         if (rule.filter.matches(view, now))
             return applyColourSpecification(rule.colour.c_str(), base);

@@ -58,15 +58,7 @@ public:
 private:
     bool passesFilter(const entry& e) const {
         if (m_filterAll) return true;
-        FilterEntry view;
-        view.name = e.name();
-        view.size = e.size;
-        view.attributes = e.attributes;
-        view.owner = e.owner;
-        view.group = e.group;
-        view.date = e.date;
-        view.time = e.time;
-        return m_filter.matches(view, m_now);
+        return m_filter.matches(e.filterView(), m_now);
     }
 
     void classify(entry& e) const {

@@ -10,18 +10,6 @@
 
 namespace {
 
-FilterEntry viewOf(const entry& e) {
-    FilterEntry view;
-    view.name = e.name();
-    view.size = e.size;
-    view.attributes = e.attributes;
-    view.owner = e.owner;
-    view.group = e.group;
-    view.date = e.date;
-    view.time = e.time;
-    return view;
-}
-
 void setTag(TPanel& panel, entry& e, bool on) {
     if (bool(e.tagged) == on) return;
     e.tagged = on;
@@ -69,7 +57,7 @@ int PanelTagging::selectGroup(TPanel& panel, int sign, const Westring& expressio
         if (!taggable(panel, e)) continue;
         if (e.isDirectory() && directories == WithDirectories::No) continue;
         if (sign > 0 && isProtectedName(e.name())) continue;
-        if (filter.matches(viewOf(e), now)) setTag(panel, e, sign > 0);
+        if (filter.matches(e.filterView(), now)) setTag(panel, e, sign > 0);
     }
     return 0;
 }

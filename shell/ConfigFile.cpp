@@ -121,11 +121,13 @@ void ConfigFile::clearLists() {
     m_settings.FileColours.clear();
     m_settings.DirectoryColours.clear();
     m_environment.clear();
+    m_environmentText.clear();
 }
 
 int ConfigFile::load(const Westring& path, TScreenGeometry& screen) {
     m_settings.reset();
     m_environment.clear();
+    m_environmentText.clear();
     std::memcpy(m_colours, defaultColours, ColourClassCount);
     std::string text;
     int error = readWholeFile(path, text);
@@ -223,9 +225,35 @@ void ConfigFile::parseLine(char* line, int lineNumber, bool partial) {
     else if (m_section == kDirectoryColours)
         addAssociation(m_settings.DirectoryColours, name, value);
     else if (m_section == kEnvironment)
-        m_environment.set(name, m_environment.expand(value).c_str());
+        setEnvironment(name, value);
     else if (!partial)
         parseGeneralOption(name, value, lineNumber);
+}
+
+void ConfigFile::setEnvironment(const char* name, const char* text) {
+    m_environment.set(name, m_environment.expand(text).c_str());
+    for (auto& known : m_environmentText) {
+        if (known.first.sameAs(name)) {
+            known.second = text;
+            return;
+        }
+    }
+    m_environmentText.emplace_back(Estring(name), Estring(text));
+}
+
+// What a save writes for pair `index`: the file's own text while it still
+// expands, from the layers below, to the value held; otherwise (the text
+// refers to names of this section, or was overwritten) the value itself.
+Estring ConfigFile::environmentText(int index) const {
+    const Estring& name = m_environment.name(index);
+    const Estring& value = m_environment.value(index);
+    const EnvironmentTable* below = m_environment.parent();
+    for (const auto& known : m_environmentText) {
+        if (!known.first.sameAs(name)) continue;
+        if (below && below->expand(known.second.c_str()).sameAs(value)) return known.second;
+        break;
+    }
+    return value;
 }
 
 void ConfigFile::parseArchiverKey(int type, const char* name, const char* value) {
@@ -276,7 +304,7 @@ std::string ConfigFile::compose() const {
     out += kHeaders[kEnvironment];
     out += "\r\n";
     for (int i = 0; i < m_environment.count(); ++i)
-        appendKey(out, m_environment.name(i).c_str(), m_environment.value(i));
+        appendKey(out, m_environment.name(i).c_str(), environmentText(i));
     out += "\r\n";
 
     for (int type = 0; type < TArchiverDefinition::kCount; ++type) {
@@ -341,8 +369,9 @@ int ConfigFile::writeFile(const Westring& path, const std::string& text) {
     // A new user has no settings directory yet.
     int error = ProgramFiles::ensureParentDirectory(path);
     if (error != 0) return error;
-    Estring target = FileNameCodec::toBytes(path);
-    Estring temporary = FileNameCodec::toBytes(temporaryName(path));
+    Estring target = ProgramFiles::replacementTarget(path);
+    Estring temporary =
+        FileNameCodec::toBytes(temporaryName(FileNameCodec::toWide(target.c_str())));
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return errno;
     struct stat old;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Console geometry that loading the configuration may change.
 struct TScreenGeometry {
@@ -93,6 +95,8 @@ private:
     void parseArchiverKey(int type, const char* name, const char* value);
     void addAssociation(AssociationList& list, const char* pattern, const char* value);
     void parseGeneralOption(const char* name, const char* value, int lineNumber);
+    void setEnvironment(const char* name, const char* text);
+    Estring environmentText(int index) const;
     void applyLimits(TScreenGeometry& screen);
     int writeFile(const Westring& path, const std::string& text);
     void report(const Westring& message, const Westring& detail);
@@ -102,4 +106,8 @@ private:
     uint8_t* m_colours;
     ErrorReporter m_report;
     int m_section = kGeneralOptions;
+    // The [Environment] values as the file wrote them (name, text; the last
+    // line for a name wins), so that a save keeps "PATH=$PATH:/opt/bin" a
+    // reference instead of freezing today's expansion into the file.
+    std::vector<std::pair<Estring, Estring>> m_environmentText;
 };

@@ -132,23 +132,19 @@ private:
         return node;
     }
 
-    NodePtr expression() {
-        NodePtr node = term();
-        for (skipSpaces(); node && *m_p == L'|'; skipSpaces()) {
+    // Operands joined left to right by one operator: "|" over terms, "&"
+    // over factors, so "&" binds tighter.
+    NodePtr chain(Node::Kind kind, wchar_t op, NodePtr (FilterParser::*operand)()) {
+        NodePtr node = (this->*operand)();
+        for (skipSpaces(); node && *m_p == op; skipSpaces()) {
             ++m_p;
-            node = join(Node::kOr, std::move(node), term());
+            node = join(kind, std::move(node), (this->*operand)());
         }
         return node;
     }
 
-    NodePtr term() {
-        NodePtr node = factor();
-        for (skipSpaces(); node && *m_p == L'&'; skipSpaces()) {
-            ++m_p;
-            node = join(Node::kAnd, std::move(node), factor());
-        }
-        return node;
-    }
+    NodePtr expression() { return chain(Node::kOr, L'|', &FilterParser::term); }
+    NodePtr term() { return chain(Node::kAnd, L'&', &FilterParser::factor); }
 
     NodePtr factor() {
         skipSpaces();

@@ -88,15 +88,8 @@ int HistoryFile::appendLine(const Estring& line) const {
     return error;
 }
 
-// The file to replace: a history file kept as a symbolic link (to a
-// dotfiles repository, say) stays a link, and its target is rewritten.
 Estring HistoryFile::targetPath() const {
-    Estring path = systemPath();
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    Estring target(resolved);
-    free(resolved);
-    return target;
+    return ProgramFiles::replacementTarget(m_path);
 }
 
 int HistoryFile::rewrite(const std::vector<Estring>& lines) const {

@@ -149,6 +149,15 @@ int ProgramFiles::ensureParentDirectory(const Westring& filePath) {
     return makePrivateDirectory(FileNameCodec::toBytes(parent));
 }
 
+Estring ProgramFiles::replacementTarget(const Westring& filePath) {
+    Estring path = FileNameCodec::toBytes(filePath);
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    Estring target(resolved);
+    free(resolved);
+    return target;
+}
+
 Westring ProgramFiles::defaultDataDirectory() {
     if (runningFrom(VARNEL_BUILD_ROOT)) return directoryWithSlash(VARNEL_BUILD_DATA_DIR);
     return directoryWithSlash(VARNEL_INSTALL_DATA_DIR);

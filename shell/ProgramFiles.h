@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Estring.h"
 #include "foundation/Westring.h"
 
 // The program file locator: builds the paths of the files the program reads
@@ -71,6 +72,11 @@ public:
     // The same for the directory that holds `filePath` (one level only: its
     // own parent must exist).
     static int ensureParentDirectory(const Westring& filePath);
+    // The system name of the file that replacing `filePath` must write: a
+    // settings file kept as a symbolic link (to a dotfiles repository, say)
+    // stays a link, and its target is rewritten. The name itself when it is
+    // no link or cannot be resolved.
+    static Estring replacementTarget(const Westring& filePath);
 
     // The data directory this build uses: the build tree's when the running
     // executable lies in the build tree, the installed one otherwise.

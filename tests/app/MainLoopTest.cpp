@@ -226,6 +226,37 @@ TEST_F(AppTest, StartupSideRStartsInTheRightPanel) {
     EXPECT_EQ(panel(0).sortOrder, Settings::kSortSize);
 }
 
+TEST_F(AppTest, CtrlGFollowsSymbolicLinks) {
+    ASSERT_EQ(symlink((m_tree + "/alpha").c_str(), (m_tree + "/to-alpha").c_str()), 0);
+    ASSERT_EQ(symlink("alpha/one.txt", (m_tree + "/to-one").c_str()), 0);
+    start();
+    cursorTo("to-alpha");
+    keys({kbCtrl('g')});
+    EXPECT_EQ(path(0), m_tree + "/alpha");
+    keys({kbCtrlPgUp});
+    cursorTo("to-one");
+    keys({kbCtrl('g')});
+    EXPECT_EQ(path(0), m_tree + "/alpha");
+    EXPECT_EQ(name(), "one.txt");
+}
+
+TEST_F(AppTest, F1ShowsHelpAndEscReturns) {
+    start();
+    std::string shown = screenWhenWaiting({kbF1});
+    EXPECT_NE(shown, m_screen.text()) << "help or its message covers the panels";
+    EXPECT_NE(row(0).find(m_tree), std::string::npos) << "and the screen comes back";
+}
+
+TEST_F(AppTest, CtrlBShowsTheUserScreenBehindThePanels) {
+    start();
+    std::string shown = screenWhenWaiting({kbCtrl('b')});
+    EXPECT_EQ(shown.find(m_tree + ">"), std::string::npos) << "the panels made way";
+    EXPECT_NE(row(0).find(m_tree), std::string::npos) << "and came back";
+    settings().ConsoleScrollback = false;
+    keys({kbCtrl('b')});
+    EXPECT_NE(row(0).find(m_tree), std::string::npos);
+}
+
 TEST_F(AppTest, HiddenFilesToggle) {
     start();
     EXPECT_LT(active().indexOf(L".hidden"), 0);

@@ -4,6 +4,7 @@
 #include "app/LabelRow.h"
 #include "app/ProgramCommands.h"
 #include "app/ShellWord.h"
+#include "app/SymlinkCommand.h"
 #include "app/WindowTitle.h"
 #include "console/KeyCodes.h"
 #include "tests/support/TempDir.h"
@@ -24,7 +25,19 @@ TEST(ExitDirectoryFile, QuotesThePathForAShellAndEndsLinesWithCrLf) {
                  "cd -- '/home/u/my dir' #\r\n");
     EXPECT_STREQ(ExitDirectoryFile::contents(L"/tmp/it's;$(x)").c_str(),
                  "cd -- '/tmp/it'\\''s;$(x)' #\r\n");
-    EXPECT_EQ(utf8(ExitDirectoryFile::directoryOfArchive(L"/data/a.zip")), "/data");
+}
+
+TEST(ExitDirectoryFile, InsideAnArchiveTheDirectoryHoldingItIsUsed) {
+    test::TempDir dir;
+    std::string archive = dir.write("a.zip", "PK");
+    Westring inside = Westring::fromUtf8((archive + "/docs/x").c_str());
+    EXPECT_EQ(utf8(ExitDirectoryFile::directoryOfArchive(inside)), dir.path());
+    EXPECT_EQ(utf8(ExitDirectoryFile::directoryOfArchive(L"/nonexistent/a.zip/x")), "/");
+}
+
+TEST(SymlinkCommand, DestinationFieldTogglesBetweenPathAndName) {
+    EXPECT_EQ(utf8(SymlinkCommand::toggleForm(L"/home/u/target", L"/tmp")), "target");
+    EXPECT_EQ(utf8(SymlinkCommand::toggleForm(L"target", L"/tmp")), "/tmp/target");
 }
 
 // The file is meant to be sourced by the shell that started the program:

@@ -1,5 +1,8 @@
 #include "tests/support/screen/ScreenTest.h"
 
+#include <atomic>
+#include <thread>
+
 using test::picture;
 
 namespace {
@@ -60,6 +63,28 @@ TEST_F(BatchedUpdate, BatchWithoutChangesPaintsNothing) {
     console().writeText(0, 0, L"  ", 0x07);
     console().endUpdate();
     EXPECT_EQ(window().paintCount(), 0);
+}
+
+// A progress box draws from its worker while the application thread draws
+// too: neither may lose the other's batch depth or changes.
+TEST_F(BatchedUpdate, BatchesOnTwoThreadsEndBalancedWithEverythingPainted) {
+    std::atomic<int> ready{0};
+    auto draw = [this, &ready](int row) {
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        for (int i = 0; i < 100000; ++i) {
+            console().beginUpdate();
+            console().fillRun(0, row, 4, Cell{static_cast<uint32_t>('a' + i % 26), 0x07});
+            console().endUpdate();
+        }
+    };
+    std::thread worker(draw, 1);
+    draw(0);
+    worker.join();
+    EXPECT_EQ(console().updateDepth(), 0u);
+    console().writeText(0, 5, L"x", 0x07);
+    EXPECT_TRUE(window().showsGrid());
 }
 
 TEST_F(Scrolling, UpMovesRowsAndBlanksTheBottomWithThePixelsCopied) {

@@ -20,6 +20,12 @@ Left
         Mid         )"));
     EXPECT_EQ(screenAttrs(9, 2, 9, 2), "1E");
     EXPECT_FALSE(d.element(0)->focusable());
+    // Centred or not, 8-bit text is in the console code page (850: 0x82 is e
+    // acute).
+    d.addStaticText(0, 0, "\x82");
+    d.addStaticText(-1, 1, "\x82");
+    EXPECT_EQ(console().cellAt(1, 1).ch, 0xE9u);
+    EXPECT_EQ(console().cellAt(10, 2).ch, 0xE9u);
 }
 
 struct BoxCase {

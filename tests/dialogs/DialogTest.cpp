@@ -90,6 +90,16 @@ TEST_F(DialogTest, PressInsideAndReleaseOutsideDoesNothing) {
     EXPECT_EQ(d.run(), 'd');
 }
 
+TEST_F(DialogTest, PressOnAControlForgetsAnEarlierPressOutside) {
+    Dialog d(kLeft, kTop, 39, 6, 0x70);
+    d.addPushButton(1, 3, 1, 'd', "_OK");
+    screen().pushPress(60, 20);
+    screen().pushPress(3, 4); // on the button, which takes it
+    screen().pushRelease(60, 20);
+    screen().pushKey('d');
+    EXPECT_EQ(d.run(), 'd');
+}
+
 TEST_F(DialogTest, MiddleClickDoesNotEndTheDialog) {
     Dialog d(kLeft, kTop, 39, 6, 0x70);
     d.addPushButton(1, 3, 1, 'd', "_OK");

@@ -48,6 +48,28 @@ TEST_F(CopyCommandTest, SingleFileGoesToTheOtherPanelWithTimeAndMode) {
     EXPECT_TRUE(left.reread && right.reread);
 }
 
+TEST_F(CopyCommandTest, ModesSurviveTheUmask) {
+    const mode_t modes[] = {0666, 0444, 0755, 0600, 02755};
+    std::vector<std::string> names;
+    for (mode_t mode : modes) {
+        const std::string name = "m" + std::to_string(mode);
+        chmod(dir.write("src/" + name, "x").c_str(), mode);
+        names.push_back(name);
+    }
+    const mode_t old = umask(027);
+    readBoth();
+    tag(left, names);
+    pushKey(kbEnter);
+    CopyCommand::run(left, right, 0);
+    umask(old);
+    for (mode_t mode : modes) {
+        SCOPED_TRACE(mode);
+        struct stat status;
+        ASSERT_EQ(stat((target + "/m" + std::to_string(mode)).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+    }
+}
+
 TEST_F(CopyCommandTest, TaggedFilesWithARenamePatternAndUntaggedWhenDone) {
     dir.write("src/report.txt", "r");
     dir.write("src/notes.txt", "n");
@@ -83,9 +105,9 @@ TEST_F(CopyCommandTest, TaggedEntriesNeedAnExistingDirectory) {
 struct AnswerCase {
     const char* name;
     std::vector<uint32_t> keys;
-    const char* first;  // contents of the two destinations afterwards
+    const char* first; // contents of the two destinations afterwards
     const char* second;
-    int questions;      // overwrite questions the user saw
+    int questions; // overwrite questions the user saw
 };
 
 // Two tagged files whose destinations both exist.
@@ -106,7 +128,8 @@ TEST_F(CopyCommandTest, OverwriteAnswers) {
         tag(left, {"f1", "f2"});
         screens.clear();
         pushKey(kbEnter); // the dialog
-        for (uint32_t key : c.keys) pushKey(key);
+        for (uint32_t key : c.keys)
+            pushKey(key);
         CopyCommand::run(left, right, 0);
         EXPECT_EQ(test::readFile(target + "/f1"), c.first);
         EXPECT_EQ(test::readFile(target + "/f2"), c.second);
@@ -234,9 +257,11 @@ TEST_F(CopyCommandTest, LinksAreCopiedAsLinks) {
     pushKey(kbEnter);
     CopyCommand::run(left, right, 0);
     char buffer[64];
-    for (auto [name, expected] : std::vector<std::pair<std::string, std::string>>{
-             {"file-link", "real"}, {"dir-link", "realdir"}, {"dangling", "missing"},
-             {"tree/inner", "../real"}}) {
+    for (auto [name, expected] :
+         std::vector<std::pair<std::string, std::string>>{{"file-link", "real"},
+                                                          {"dir-link", "realdir"},
+                                                          {"dangling", "missing"},
+                                                          {"tree/inner", "../real"}}) {
         SCOPED_TRACE(name);
         ssize_t n = readlink((target + "/" + name).c_str(), buffer, sizeof buffer);
         ASSERT_GT(n, 0);
@@ -301,7 +326,8 @@ TEST_F(CopyDialogTest, TaggedLayoutWithTheOverwriteGroup) {
 ╔══════════════════════════════════════════════════════════════════════════╗
 ║ Copy 2 files to                                                          ║
 ║                                                                          ║
-║ )" + field + std::string(72 - field.size(), ' ') + R"( ║
+║ )" + field + std::string(72 - field.size(), ' ') +
+                                    R"( ║
 ║                                                                          ║
 ║ Overwrite (•) Ask    ( ) Always ( ) Never  ( ) If Older                  ║
 ║                                                                          ║

@@ -35,6 +35,28 @@ TEST_F(DeleteCommandTest, OneFileAfterTheFirstConfirmation) {
     EXPECT_TRUE(exists(source + "/b"));
 }
 
+TEST_F(DeleteCommandTest, ReadOnlyEntryDialogLayout) {
+    chmod(dir.write("src/locked.txt", "x").c_str(), 0444);
+    read(left, source);
+    cursorOn(left, "locked.txt");
+    std::string shown;
+    console().setClockRefresh([&] {
+        if (shown.empty()) shown = screenText(16, 4, 63, 11);
+    });
+    pushKey(kbEsc);
+    DeleteCommand::run(left, right);
+    EXPECT_EQ(shown, test::picture(R"(
+╔══════════════════════════════════════════════╗
+║            Do you wish to delete             ║
+║                  locked.txt                  ║
+║                                              ║
+║ Delete Read Only: (•) Ask   ( ) All ( ) None ║
+║                                              ║
+║              [ OK ]  [ Cancel ]              ║
+╚══════════════════════════════════════════════╝)"));
+    EXPECT_TRUE(exists(source + "/locked.txt"));
+}
+
 TEST_F(DeleteCommandTest, TaggedEntriesNeedTwoConfirmations) {
     dir.write("src/a", "a");
     dir.write("src/b", "b");
@@ -83,7 +105,8 @@ TEST_F(DeleteCommandTest, TreeQuestionWantsYesTyped) {
         cursorOn(left, "tree");
         screens.clear();
         pushKey(kbEnter);
-        for (uint32_t key : c.keys) pushKey(key);
+        for (uint32_t key : c.keys)
+            pushKey(key);
         if (c.keys.empty()) {
             pushText(c.typed);
             pushKey(kbEnter);
@@ -113,7 +136,8 @@ TEST_F(DeleteCommandTest, TreeQuestionButtonsAndAllForTheRest) {
 }
 
 TEST_F(DeleteCommandTest, ReadOnlyPolicyNoneSkipsReadOnlyFiles) {
-    for (const char* name : {"ro1", "rw1", "ro2", "rw2"}) dir.write(std::string("src/") + name, "x");
+    for (const char* name : {"ro1", "rw1", "ro2", "rw2"})
+        dir.write(std::string("src/") + name, "x");
     chmod((source + "/ro1").c_str(), 0444);
     chmod((source + "/ro2").c_str(), 0444);
     read(left, source);

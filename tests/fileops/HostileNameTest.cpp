@@ -11,11 +11,12 @@ namespace {
 class HostileNameTest : public FileOpsTest {
 protected:
     const std::vector<std::string> names = {
-        "quote\"d 'name'", "$(touch pwned)", "semi;colon", "new\nline",
-        "-rf",             "bad\xff\xfe bytes", "back\\slash", "star*?",
+        "quote\"d 'name'",   "$(touch pwned)", "semi;colon", "new\nline", "-rf",
+        "bad\xff\xfe bytes", "back\\slash",    "star*?",
     };
     void makeAll(const std::string& where) {
-        for (const std::string& name : names) dir.write(where + "/" + name, name);
+        for (const std::string& name : names)
+            dir.write(where + "/" + name, name);
         dir.mkdir(where + "/$(dir)\xff");
         dir.write(where + "/$(dir)\xff/-inner\n", "inner");
     }
@@ -49,13 +50,15 @@ TEST_F(HostileNameTest, CopyMoveAndDeleteByteForByte) {
     pushKey(kbEnter);
     CopyCommand::run(right, left, CopyCommand::kMove);
     expectAll(moved);
-    for (const std::string& name : all()) EXPECT_FALSE(exists(target + "/" + name)) << name;
+    for (const std::string& name : all())
+        EXPECT_FALSE(exists(target + "/" + name)) << name;
 
     settings().Confirmations = 7;
     read(left, moved);
     tag(left, all());
     DeleteCommand::run(left, right);
-    for (const std::string& name : all()) EXPECT_FALSE(exists(moved + "/" + name)) << name;
+    for (const std::string& name : all())
+        EXPECT_FALSE(exists(moved + "/" + name)) << name;
     EXPECT_FALSE(exists(dir / "pwned"));
     EXPECT_FALSE(exists("pwned"));
 }

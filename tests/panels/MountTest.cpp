@@ -66,6 +66,18 @@ TEST(CMountPointList, LongestMountEndsAtASlash) {
     }
 }
 
+TEST(CMountPointList, LaterMountOnTheSamePathHidesTheEarlierOne) {
+    test::TempDir dir;
+    std::string path = dir.write("mtab", "rootfs / rootfs rw 0 0\n"
+                                         "/dev/sda1 / ext4 rw 0 0\n"
+                                         "/dev/sdb1 /mnt ext3 rw 0 0\n"
+                                         "/dev/sdc1 /mnt vfat rw 0 0\n");
+    CMountPointList list;
+    ASSERT_TRUE(list.read(true, path.c_str()));
+    EXPECT_EQ(utf8(list.longestMount(L"/home/user")->type), "ext4");
+    EXPECT_EQ(utf8(list.longestMount(L"/mnt/photos")->type), "vfat");
+}
+
 TEST(DirReadProgress, ShowsCountAndSpinnerAfterTheDelay) {
     test::HeadlessScreen screen(80, 25);
     volatile int count = 12345;

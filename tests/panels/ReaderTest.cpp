@@ -69,6 +69,26 @@ TEST_F(ReaderTest, ScannerErrorsAndPatterns) {
     EXPECT_FALSE(DirScanner::patternMatches(L"*.C", L"Middle.c")); // case-sensitive
     EXPECT_TRUE(DirScanner::patternMatches(L"?eta*", L"zeta.txt"));
     EXPECT_FALSE(DirScanner::patternMatches(L"?", L""));
+    const std::wstring manyAs(200, L'a');
+    struct {
+        const wchar_t* pattern;
+        const wchar_t* name;
+        bool matches;
+    } cases[] = {
+        {L"*", L"", true},
+        {L"a*b*c", L"abxbyc", true},
+        {L"a*b*c", L"abxbycd", false},
+        {L"*ab", L"aab", true},
+        {L"*a?c", L"abcabc", true},
+        {L"**x", L"x", true},
+        {L"x*", L"x", true},
+        {L"*x*", L"yy", false},
+        {L"ab", L"abc", false},
+        {L"a*a*a*a*b", manyAs.c_str(), false}, // no runaway backtracking
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DirScanner::patternMatches(c.pattern, c.name), c.matches)
+            << utf8(Westring(c.pattern)) << " / " << utf8(Westring(c.name));
     DirScanner dirsOnly;
     int count = 0;
     for (int code = dirsOnly.open(Westring::fromUtf8(dir.path().c_str()), L"*",

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +171,29 @@ TEST_F(ConfigFileTest, EnvironmentValuesAreExpanded) {
     EXPECT_STREQ("/home/u/xy", m_environment.find("B"));
     EXPECT_STREQ("/home/u/z . ~/not", m_environment.find("C"));
     EXPECT_STREQ("cost $ 5", m_environment.find("D"));
+}
+
+TEST_F(ConfigFileTest, SaveKeepsEnvironmentReferencesToTheProcessEnvironment) {
+    m_process.set("PATH", "/usr/bin");
+    ASSERT_EQ(0, load("[Environment]\n"
+                      "PATH=$PATH:/opt/bin\n"
+                      "A=~/x\n"
+                      "B=$A$y\n"
+                      "C=1\n"
+                      "C=$C:2\n"));
+    EXPECT_STREQ("/usr/bin:/opt/bin", m_environment.find("PATH"));
+    ASSERT_EQ(0, m_file.save(widePath(), 25));
+    std::string text = test::readFile(path());
+    // Texts that name only variables of the process stay references; the
+    // others are written as the values they gave, which keeps their meaning.
+    EXPECT_NE(std::string::npos, text.find("[Environment]\r\nPATH=$PATH:/opt/bin\r\nA=~/x\r\n"
+                                           "B=/home/u/xy\r\nC=1:2\r\n\r\n"))
+        << text;
+    m_process.set("PATH", "/bin");
+    ASSERT_EQ(0, m_file.load(widePath(), m_screen));
+    EXPECT_STREQ("/bin:/opt/bin", m_environment.find("PATH"));
+    EXPECT_STREQ("/home/u/xy", m_environment.find("B"));
+    EXPECT_STREQ("1:2", m_environment.find("C"));
 }
 
 TEST_F(ConfigFileTest, MissingFileKeepsDefaultsSilently) {
@@ -369,6 +393,18 @@ TEST_F(ConfigFileTest, SaveReplacesTheFileAndLeavesNoTemporary) {
     struct stat st;
     ASSERT_EQ(0, stat(path().c_str(), &st));
     EXPECT_EQ(0640u, st.st_mode & 07777);
+}
+
+TEST_F(ConfigFileTest, SaveKeepsALinkedFileALink) {
+    std::string real = m_dir.write("dotfiles.ini", "Hidden=on\n");
+    ASSERT_EQ(0, symlink(real.c_str(), path().c_str()));
+    m_settings.Clock = true;
+    ASSERT_EQ(0, m_file.save(widePath(), 25));
+    struct stat st;
+    ASSERT_EQ(0, lstat(path().c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(std::string::npos, test::readFile(real).find("\r\nClock=on\r\n"));
+    EXPECT_FALSE(test::fileExists(m_dir / "dotfiles.!!!"));
 }
 
 TEST_F(ConfigFileTest, FailedSaveLeavesTheOldFile) {
