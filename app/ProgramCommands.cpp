@@ -118,7 +118,8 @@ void ProgramCommands::confirmations(MainLoop& loop, uint32_t) {
 void ProgramCommands::scrollBack(MainLoop& loop, uint32_t) {
     if (!settings().ConsoleScrollback) return;
     loop.clock().hide();
-    for (int side = 0; side < 2; ++side) PanelWindow::close(loop.panel(side));
+    for (int side = 0; side < 2; ++side)
+        PanelWindow::close(loop.panel(side));
     CUserScreen::showScrollBack(loop.console(), true);
     loop.rebuildPanelWindows();
 }

@@ -71,10 +71,11 @@ Cell CConsole::cellAt(int x, int y) const {
 
 // --- Clipping --------------------------------------------------------------
 
-bool CConsole::clipRun(int x, int y, int& count) const {
-    if (y < 0 || y >= rows() || x >= columns() || count <= 0) return false;
-    count = std::min(count, columns() - x);
-    return count > 0;
+bool CConsole::clipRun(int& x, int y, int& count, int& skipped) const {
+    skipped = x < 0 ? -x : 0;
+    x += skipped;
+    count = std::min(count - skipped, columns() - x);
+    return y >= 0 && y < rows() && count > 0;
 }
 
 bool CConsole::clipRect(int& x, int& y, int& width, int& height) const {
@@ -114,15 +115,14 @@ void CConsole::writeRun(int x, int y, const Source* source, CellOf cellOf) {
     int length = 0;
     while (source && cellOf(source[length]).ch != 0)
         ++length;
-    const int skip = x < 0 ? -x : 0;
-    int count = length - skip;
-    if (!clipRun(x + skip, y, count)) return;
+    int count = length, skipped = 0;
+    if (!clipRun(x, y, count, skipped)) return;
     std::unique_ptr<Cell[]> mapped(new Cell[count]);
     for (int i = 0; i < count; ++i) {
-        const Cell cell = cellOf(source[skip + i]);
+        const Cell cell = cellOf(source[skipped + i]);
         mapped[i] = Cell{displayChar(cell.ch), cell.attr};
     }
-    storeRun(x + skip, y, mapped.get(), count);
+    storeRun(x, y, mapped.get(), count);
 }
 
 void CConsole::writeCells(int x, int y, const Cell* cells) {
@@ -136,11 +136,8 @@ void CConsole::writeText(int x, int y, const wchar_t* text, uint8_t attribute) {
 }
 
 void CConsole::fillRun(int x, int y, int count, Cell cell) {
-    if (x < 0) {
-        count += x;
-        x = 0;
-    }
-    if (!clipRun(x, y, count)) return;
+    int skipped = 0;
+    if (!clipRun(x, y, count, skipped)) return;
     cell.ch = mapControl(cell.ch);
     std::unique_ptr<Cell[]> cells(new Cell[count]);
     std::fill(cells.get(), cells.get() + count, cell);
@@ -148,11 +145,8 @@ void CConsole::fillRun(int x, int y, int count, Cell cell) {
 }
 
 void CConsole::setAttributes(int x, int y, int count, uint8_t attribute) {
-    if (x < 0) {
-        count += x;
-        x = 0;
-    }
-    if (!clipRun(x, y, count)) return;
+    int skipped = 0;
+    if (!clipRun(x, y, count, skipped)) return;
     std::unique_ptr<Cell[]> cells(new Cell[count]);
     {
         std::lock_guard<std::mutex> lock(m_gridMutex);

@@ -253,8 +253,10 @@ private:
 
     Cell* rowAt(int y) { return &m_cells[static_cast<size_t>(y) * columns()]; }
     const Cell* rowAt(int y) const { return &m_cells[static_cast<size_t>(y) * columns()]; }
-    // Clips a row segment; false when nothing of it lies in the grid.
-    bool clipRun(int x, int y, int& count) const;
+    // Clips a row segment to the grid: a start left of it moves to column 0
+    // and `skipped` tells how many cells that cut off; the end is cut at the
+    // row end. False when nothing of the segment lies in the grid.
+    bool clipRun(int& x, int y, int& count, int& skipped) const;
     // Clips a rectangle to the grid; false when it is empty.
     bool clipRect(int& x, int& y, int& width, int& height) const;
     void storeRun(int x, int y, const Cell* cells, int count);

@@ -6,7 +6,8 @@ ListBoxEstring::ListBoxEstring(Dialog* dialog, int x, int y, int width, int heig
       m_store(store) {}
 
 void ListBoxEstring::drawItem(int row, int item, uint8_t attribute) {
-    // Rows past the store (or past a count announced ahead of the store) are blank.
-    if (item >= m_store->count()) item = itemCount();
-    draw8(row, item < itemCount() ? m_store->peek(item)->c_str() : "", attribute);
+    // Rows past the list, or past a count announced ahead of the store, are
+    // blank.
+    const bool present = item < itemCount() && item < m_store->count();
+    draw8(row, present ? m_store->peek(item)->c_str() : "", attribute);
 }

@@ -6,7 +6,8 @@ ListBoxWestring::ListBoxWestring(Dialog* dialog, int x, int y, int width, int he
       m_store(store) {}
 
 void ListBoxWestring::drawItem(int row, int item, uint8_t attribute) {
-    // Rows past the store (or past a count announced ahead of the store) are blank.
-    if (item >= m_store->count()) item = itemCount();
-    drawText(row, item < itemCount() ? *m_store->peek(item) : Westring(), attribute);
+    // Rows past the list, or past a count announced ahead of the store, are
+    // blank.
+    const bool present = item < itemCount() && item < m_store->count();
+    drawText(row, present ? *m_store->peek(item) : Westring(), attribute);
 }

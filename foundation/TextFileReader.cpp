@@ -8,6 +8,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VARNEL_AVX2_DECODER 1
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -90,14 +94,14 @@ inline void decodeFastRun(const unsigned char* p, int64_t available, int64_t& i,
 #ifdef __SSE2__
     static_assert(sizeof(wchar_t) == 4, "wide characters are 32 bits");
     const __m128i zero = _mm_setzero_si128();
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    // One signed comparison finds every byte that may need more than
+    // widening: those from 0x80 up, and the control characters below 14,
+    // among them NUL, LF and CR. The others among those (a tab, say) are
+    // simply decoded one by one.
+    const __m128i firstPlain = _mm_set1_epi8(14);
     while (in + kFastDecodeSlack <= available) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + in));
-        __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(v, lineFeed), _mm_cmpeq_epi8(v, carriageReturn)),
-            _mm_or_si128(_mm_cmpeq_epi8(v, zero), v));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, firstPlain)));
         __m128i low = _mm_unpacklo_epi8(v, zero);
         __m128i high = _mm_unpackhi_epi8(v, zero);
         __m128i* to = reinterpret_cast<__m128i*>(out + o);
@@ -135,92 +139,120 @@ inline void decodeFastRun(const unsigned char* p, int64_t available, int64_t& i,
     n = o;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VARNEL_WIDE_DECODER 1
-}
-#include <immintrin.h>
-namespace {
+#ifdef VARNEL_AVX2_DECODER
+// For each 8-bit mask, the indices of its set bits in order, then zeros:
+// the permutation that packs the chosen lanes of a vector together.
+struct PackTable {
+    uint32_t lanes[256][8];
+    constexpr PackTable() : lanes() {
+        for (int mask = 0; mask < 256; ++mask) {
+            int k = 0;
+            for (int lane = 0; lane < 8; ++lane)
+                if (mask >> lane & 1) lanes[mask][k++] = static_cast<uint32_t>(lane);
+        }
+    }
+};
+constexpr PackTable kPackTable;
 
-// Bytes the wide decoder needs ahead of its position.
+// Decodes eight byte positions of the window at p at once, as if each
+// started a character (lane j holds bytes j to j + 3, lead byte lowest).
+// Gives the values and, as bit masks over the positions, the bytes that
+// start a character, those whose character decodeFast() would take, and
+// the characters of two, three and four bytes.
+struct EightPositions {
+    __m256i value;
+    unsigned starts, good, two, three, four;
+};
+
+// Bit j is set when lane j of v is all ones (a comparison's true).
+__attribute__((target("avx2"))) inline unsigned bits(__m256i v) {
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(v)));
+}
+
+__attribute__((target("avx2"))) inline EightPositions decodeEight(const unsigned char* p) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 5, 3, 4, 5, 6, 0, 1, 2,
+                                            3, 1, 2, 3, 4, 2, 3, 4, 5, 3, 4, 5, 6);
+    // Leading one bits of a byte, by its high nibble (F8 to FF are caught
+    // separately).
+    const __m256i onesOfNibble = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 4, 0,
+                                                  0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 4);
+    // Indexed by those leading ones: 0 for ASCII, 1 for a continuation
+    // byte, 2 to 4 for a lead byte.
+    const __m256i leadMask = _mm256_setr_epi32(0x7F, 0, 0x1F, 0x0F, 0x07, 0, 0, 0);
+    const __m256i continuations = _mm256_setr_epi32(0, 0, 0xC000, 0xC0C000, 0xC0C0C000, 0, 0, 0);
+    const __m256i shifts = _mm256_setr_epi32(18, 0, 12, 6, 0, 0, 0, 0);
+    const __m256i low6 = _mm256_set1_epi32(0x3F);
+    __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 4),
+                                        reinterpret_cast<const __m128i*>(p));
+    __m256i word = _mm256_shuffle_epi8(bytes, spread);
+    __m256i lead = _mm256_and_si256(word, _mm256_set1_epi32(0xFF));
+    __m256i ones = _mm256_shuffle_epi8(onesOfNibble, _mm256_srli_epi32(lead, 4));
+    __m256i value = _mm256_or_si256(
+        _mm256_or_si256(
+            _mm256_slli_epi32(_mm256_and_si256(lead, _mm256_permutevar8x32_epi32(leadMask, ones)),
+                              18),
+            _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(word, 8), low6), 12)),
+        _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(word, 16), low6), 6),
+                        _mm256_and_si256(_mm256_srli_epi32(word, 24), low6)));
+    value = _mm256_srlv_epi32(value, _mm256_permutevar8x32_epi32(shifts, ones));
+    __m256i badContinuation =
+        _mm256_and_si256(_mm256_xor_si256(word, _mm256_set1_epi32(static_cast<int>(0x80808080u))),
+                         _mm256_permutevar8x32_epi32(continuations, ones));
+    unsigned bad = ~bits(_mm256_cmpeq_epi32(badContinuation, _mm256_setzero_si256())) |
+                   bits(_mm256_cmpgt_epi32(lead, _mm256_set1_epi32(0xF7))) |
+                   bits(_mm256_cmpeq_epi32(value, _mm256_setzero_si256())) |
+                   bits(_mm256_cmpeq_epi32(value, _mm256_set1_epi32('\n'))) |
+                   bits(_mm256_cmpeq_epi32(value, _mm256_set1_epi32('\r')));
+    EightPositions result;
+    result.value = value;
+    result.starts = ~bits(_mm256_cmpeq_epi32(ones, _mm256_set1_epi32(1))) & 0xFF;
+    result.good = ~bad & 0xFF;
+    result.two = bits(_mm256_cmpeq_epi32(ones, _mm256_set1_epi32(2)));
+    result.three = bits(_mm256_cmpeq_epi32(ones, _mm256_set1_epi32(3)));
+    result.four = bits(_mm256_cmpeq_epi32(ones, _mm256_set1_epi32(4)));
+    return result;
+}
+
+// Bytes the AVX2 decoder needs ahead of its position.
 constexpr int64_t kWideDecodeSlack = 32;
 
-// The fast run for processors with AVX-512 (VBMI, CD): a 16-byte window that
-// is not plain ASCII is decoded at every byte position at once, as if each
-// started a character, and the positions that really start one are then
-// packed together. The loop never branches on the characters themselves, so
-// text that mixes scripts decodes about as fast as ASCII. Whatever the window
-// holds beyond what decodeFast() takes (a line end, an invalid or over-long
-// sequence) ends the run at that byte, exactly where decodeFastRun() would.
-__attribute__((target("avx512f,avx512bw,avx512cd,avx512vbmi,popcnt,lzcnt,bmi"))) void
-decodeWideRun(const unsigned char* p, int64_t available, int64_t& i, wchar_t* out, int& n) {
-    // Lane j gathers bytes j to j + 3 of the window, lead byte lowest.
-    alignas(64) static const unsigned char kSpread[64] = {
-        0,  1,  2,  3,  1,  2,  3,  4,  2,  3,  4,  5,  3,  4,  5,  6,  4,  5,  6,  7,  5,  6,
-        7,  8,  6,  7,  8,  9,  7,  8,  9,  10, 8,  9,  10, 11, 9,  10, 11, 12, 10, 11, 12, 13,
-        11, 12, 13, 14, 12, 13, 14, 15, 13, 14, 15, 16, 14, 15, 16, 17, 15, 16, 17, 18};
-    // Indexed by the number of leading one bits of the lead byte (0 for
-    // ASCII, 1 for a continuation byte, 2 to 4 for a lead byte, more for
-    // bytes that start nothing).
-    alignas(64) static const uint32_t kLeadMask[16] = {0x7F, 0, 0x1F, 0x0F, 0x07};
-    alignas(64) static const uint32_t kContinuations[16] = {0, 0, 0xC000, 0xC0C000, 0xC0C0C000};
-    alignas(64) static const uint32_t kShift[16] = {18, 0, 12, 6, 0};
-    const __m512i spread = _mm512_load_si512(kSpread);
-    const __m512i leadMask = _mm512_load_si512(kLeadMask);
-    const __m512i continuations = _mm512_load_si512(kContinuations);
-    const __m512i shifts = _mm512_load_si512(kShift);
-    const __m512i allOnes = _mm512_set1_epi32(-1);
-    const __m512i one = _mm512_set1_epi32(1);
-    const __m512i low6 = _mm512_set1_epi32(0x3F);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
+// decodeFastRun() for processors with AVX2: a 16-byte window that is not
+// plain ASCII is decoded at every byte position at once, and the positions
+// that really start a character are packed together, so the loop does not
+// branch on each character. It stops at exactly the byte where
+// decodeFastRun() would (a line end, an invalid or over-long sequence), and
+// hands the block's last bytes to it.
+__attribute__((target("avx2"))) void decodeWideRun(const unsigned char* p, int64_t available,
+                                                   int64_t& i, wchar_t* out, int& n) {
+    const __m128i firstPlain = _mm_set1_epi8(14);
     int64_t in = i;
     int o = n;
     while (in + kWideDecodeSlack <= available) {
         __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + in));
-        __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(head, lineFeed), _mm_cmpeq_epi8(head, carriageReturn)),
-            _mm_or_si128(_mm_cmpeq_epi8(head, zero), head));
-        if (_mm_movemask_epi8(special) == 0) {
-            _mm512_storeu_si512(out + o, _mm512_cvtepu8_epi32(head));
+        if (_mm_movemask_epi8(_mm_cmplt_epi8(head, firstPlain)) == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), _mm256_cvtepu8_epi32(head));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o + 8),
+                                _mm256_cvtepu8_epi32(_mm_srli_si128(head, 8)));
             in += 16;
             o += 16;
             continue;
         }
-        __m512i window =
-            _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + in)));
-        __m512i word = _mm512_permutexvar_epi8(spread, window);
-        __m512i ones = _mm512_lzcnt_epi32(_mm512_xor_si512(_mm512_slli_epi32(word, 24), allOnes));
-        __mmask16 starts = _mm512_cmpneq_epi32_mask(ones, one);
-        __m512i value = _mm512_or_si512(
-            _mm512_or_si512(
-                _mm512_slli_epi32(
-                    _mm512_and_si512(word, _mm512_permutexvar_epi32(ones, leadMask)), 18),
-                _mm512_slli_epi32(_mm512_and_si512(_mm512_srli_epi32(word, 8), low6), 12)),
-            _mm512_or_si512(
-                _mm512_slli_epi32(_mm512_and_si512(_mm512_srli_epi32(word, 16), low6), 6),
-                _mm512_and_si512(_mm512_srli_epi32(word, 24), low6)));
-        value = _mm512_srlv_epi32(value, _mm512_permutexvar_epi32(ones, shifts));
-        __mmask16 good =
-            _mm512_cmple_epu32_mask(ones, _mm512_set1_epi32(4)) &
-            _mm512_testn_epi32_mask(_mm512_xor_si512(word, _mm512_set1_epi32(0x80808080)),
-                                    _mm512_permutexvar_epi32(ones, continuations)) &
-            _mm512_test_epi32_mask(value, value) &
-            _mm512_cmpneq_epi32_mask(value, _mm512_set1_epi32('\n')) &
-            _mm512_cmpneq_epi32_mask(value, _mm512_set1_epi32('\r'));
+        EightPositions low = decodeEight(p + in), high = decodeEight(p + in + 8);
+        unsigned starts = low.starts | high.starts << 8;
+        unsigned good = low.good | high.good << 8;
         unsigned stop = static_cast<unsigned>(__builtin_ctz((starts & ~good) | 0x10000u));
         unsigned keep = starts & ((1u << stop) - 1);
-        unsigned two = _mm512_cmpeq_epi32_mask(ones, _mm512_set1_epi32(2)) & keep;
-        unsigned three = _mm512_cmpeq_epi32_mask(ones, _mm512_set1_epi32(3)) & keep;
-        unsigned four = _mm512_cmpeq_epi32_mask(ones, _mm512_set1_epi32(4)) & keep;
-        // The last byte of each kept character; the characters must tile the
-        // window up to the stop: each byte starts one exactly when the byte
-        // before ends one.
+        unsigned two = (low.two | high.two << 8) & keep;
+        unsigned three = (low.three | high.three << 8) & keep;
+        unsigned four = (low.four | high.four << 8) & keep;
+        // The last byte of each kept character. The characters must tile the
+        // window up to the stop: a byte starts one exactly when the byte
+        // before it ends one.
         unsigned ends = (keep & ~(two | three | four)) | two << 1 | three << 2 | four << 3;
         unsigned checked = stop < 16 ? (2u << stop) - 1 : 0xFFFFu;
         if (((ends << 1 | 1u) ^ starts) & checked) {
-            // A stray continuation byte: take the window one character at a
-            // time, as far as decodeFast() goes.
+            // A stray continuation byte: one character at a time, as far as
+            // decodeFast() goes.
             for (int64_t windowEnd = in + 16; in < windowEnd;) {
                 uint32_t c;
                 int length = decodeFast(p + in, c);
@@ -235,8 +267,17 @@ decodeWideRun(const unsigned char* p, int64_t available, int64_t& i, wchar_t* ou
             continue;
         }
         if (keep == 0) break;
-        _mm512_storeu_si512(out + o, _mm512_maskz_compress_epi32(static_cast<__mmask16>(keep), value));
-        o += __builtin_popcount(keep);
+        unsigned lowKeep = keep & 0xFF, highKeep = keep >> 8;
+        __m256i packLow =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kPackTable.lanes[lowKeep]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o),
+                            _mm256_permutevar8x32_epi32(low.value, packLow));
+        o += __builtin_popcount(lowKeep);
+        __m256i packHigh =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kPackTable.lanes[highKeep]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o),
+                            _mm256_permutevar8x32_epi32(high.value, packHigh));
+        o += __builtin_popcount(highKeep);
         if (stop < 16) {
             in += stop;
             break;
@@ -245,7 +286,6 @@ decodeWideRun(const unsigned char* p, int64_t available, int64_t& i, wchar_t* ou
     }
     i = in;
     n = o;
-    // The last bytes before `available`.
     decodeFastRun(p, available, i, out, n);
 }
 #endif
@@ -253,16 +293,14 @@ decodeWideRun(const unsigned char* p, int64_t available, int64_t& i, wchar_t* ou
 using RunDecoder = void (*)(const unsigned char*, int64_t, int64_t&, wchar_t*, int&);
 
 RunDecoder bestRunDecoder() {
-#ifdef VARNEL_WIDE_DECODER
+#ifdef VARNEL_AVX2_DECODER
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512vbmi"))
-        return decodeWideRun;
+    if (__builtin_cpu_supports("avx2")) return decodeWideRun;
 #endif
     return decodeFastRun;
 }
 
-RunDecoder s_decodeRun = bestRunDecoder();
+const RunDecoder kDecodeRun = bestRunDecoder();
 
 // Decodes the well-formed multi-byte UTF-8 character at p, of which `left`
 // bytes are available; returns its length, or 0 when it is malformed or
@@ -597,7 +635,7 @@ TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
         int lineEnd = -1;
         bool needsDecoder = false;
         while (i < available) {
-            s_decodeRun(p, available, i, out, n);
+            kDecodeRun(p, available, i, out, n);
             if (i == available) break;
             // A byte the fast decoder left: a line end, a NUL, an invalid
             // byte, or one of the block's last few.

@@ -2,6 +2,7 @@
 
 #include "panels/DosDateTime.h"
 #include "panels/SizeFormat.h"
+#include "shell/LocaleFormats.h"
 
 #include <cstdio>
 #include <grp.h>
@@ -11,11 +12,6 @@
 #include <unordered_map>
 
 namespace {
-
-Westring twoDigits(int value) {
-    wchar_t text[3] = {wchar_t(L'0' + value / 10 % 10), wchar_t(L'0' + value % 10), 0};
-    return Westring(text);
-}
 
 Westring directoryLabel(const wchar_t* label, int width) {
     Westring inner(label);
@@ -103,14 +99,9 @@ Westring EntryFormat::size(const entry& e, int width, const EntryFormatOptions& 
 
 Westring EntryFormat::date(const entry& e, const EntryFormatOptions& options) {
     if (e.date == 0xFFFF) return Westring(L"        ");
-    DosDateTime packed{e.date, e.time};
-    Westring day = twoDigits(packed.day());
-    Westring month = twoDigits(packed.month());
-    Westring year = twoDigits(((e.date >> 9) + 80) % 100);
-    Westring a = month, b = day, c = year;
-    if (options.dateOrder == 1) a = day, b = month;
-    if (options.dateOrder == 2) a = year, b = month, c = day;
-    return a + options.dateSeparator + b + options.dateSeparator + c;
+    LocaleFormats formats;
+    formats.set(options.thousandsSeparator, options.dateOrder, options.dateSeparator);
+    return formats.formatPackedDate(e.date);
 }
 
 Westring EntryFormat::time(const entry& e, const EntryFormatOptions& options) {

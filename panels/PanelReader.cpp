@@ -177,18 +177,23 @@ void PanelReader::keepTags(TPanel& panel, EntryStore& kept, Westring& cursorName
 }
 
 void PanelReader::read(TPanel& panel, DirReadFeedback& feedback) {
+    // After a move to the parent the cursor goes to the entry that could not
+    // be read, as on any way up.
+    Westring leftName;
     for (;;) {
         if (!prepare(panel)) return;
         EntryStore kept;
-        Westring cursorName;
+        Westring cursorName = leftName;
         keepTags(panel, kept, cursorName);
         panel.count = 0;
         panel.directoryNames.clear();
         panel.linkTargets.clear();
         uint64_t filesTotal = 0;
         if (!scan(panel, feedback, filesTotal)) {
-            if (panel.reread) continue; // moved to the parent: read that instead
-            return;
+            if (!panel.reread) return;
+            // Moved to the parent: read that instead.
+            leftName = panel.previousPath.substr(panel.previousPath.findLast(L'/') + 1);
+            continue;
         }
         addParentEntry(panel);
         EntrySort::sort(panel.entries, panel.count, panel.sortOrder);
@@ -235,6 +240,7 @@ bool PanelReader::handleError(TPanel& panel, DirReadFeedback& feedback, int code
         feedback.showError(panel.path, code);
         panel.previousPath = panel.path;
         panel.path = parentOf(panel.path);
+        panel.top = panel.cursorRow = 0;
         panel.reread = true;
         return false;
     }

@@ -1,5 +1,7 @@
 #include "panels/SizeFormat.h"
 
+#include "shell/LocaleFormats.h"
+
 #include <algorithm>
 
 namespace {
@@ -47,15 +49,10 @@ Westring withSeparators(uint64_t value, int width, wchar_t separator) {
 } // namespace
 
 Westring SizeFormat::grouped(uint64_t value, wchar_t separator) {
-    Westring digits = plain(value);
-    if (!separator) return digits;
-    Westring result;
-    int length = digits.length();
-    for (int i = 0; i < length; ++i) {
-        if (i > 0 && (length - i) % 3 == 0) result += separator;
-        result += digits[i];
-    }
-    return result;
+    if (!separator) return plain(value);
+    LocaleFormats formats;
+    formats.set(separator, LocaleFormats::kMonthDayYear, L'/');
+    return formats.groupDigits(value);
 }
 
 Westring SizeFormat::format(uint64_t value, int width, wchar_t separator) {

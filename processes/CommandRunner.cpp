@@ -89,7 +89,17 @@ int pumpOutput(pid_t pid, int master, CConsole& console, CTerminal& terminal) {
     bool ended = false, hungUp = false;
     int result = -1;
     char buffer[1024];
+    int columns = console.columns(), rows = console.rows();
     for (;;) {
+        if (columns != console.columns() || rows != console.rows()) {
+            // The window was resized: the child learns the new size (SIGWINCH).
+            columns = console.columns();
+            rows = console.rows();
+            winsize size{};
+            size.ws_row = static_cast<unsigned short>(rows);
+            size.ws_col = static_cast<unsigned short>(columns);
+            ioctl(master, TIOCSWINSZ, &size);
+        }
         if (!ended) {
             int status = 0;
             const pid_t done = waitpid(pid, &status, WNOHANG);

@@ -334,9 +334,15 @@ std::string ConfigFile::compose() const {
     return out;
 }
 
+// Only the file name part is cut, so the new file always lies in the same
+// directory (a short ini name such as "/home/u/cf" must not give
+// "/home/u!!!" one level up); a name of fewer than three characters gets the
+// marks appended.
 Westring ConfigFile::temporaryName(const Westring& path) {
     int length = path.length();
-    return path.left(length >= 3 ? length - 3 : 0) + L"!!!";
+    int nameStart = path.findLast(L'/') + 1;
+    int cut = length - nameStart >= 3 ? length - 3 : length;
+    return path.left(cut) + L"!!!";
 }
 
 int ConfigFile::save(const Westring& path, int screenLines) {

@@ -250,11 +250,26 @@ TEST_F(AppTest, F1ShowsHelpAndEscReturns) {
 TEST_F(AppTest, CtrlBShowsTheUserScreenBehindThePanels) {
     start();
     std::string shown = screenWhenWaiting({kbCtrl('b')});
-    EXPECT_EQ(shown.find(m_tree + ">"), std::string::npos) << "the panels made way";
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown.find("alpha"), std::string::npos) << "the panels made way";
     EXPECT_NE(row(0).find(m_tree), std::string::npos) << "and came back";
     settings().ConsoleScrollback = false;
     keys({kbCtrl('b')});
     EXPECT_NE(row(0).find(m_tree), std::string::npos);
+}
+
+TEST_F(AppTest, OptionsSwitches) {
+    start();
+    keys({MenuCode::kPathPrompt});
+    EXPECT_FALSE(settings().PathPrompt);
+    EXPECT_EQ(row(23).substr(0, 4), m_tree.substr(0, 2) + "> ");
+    keys({MenuCode::kFullScreen});
+    EXPECT_FALSE(settings().FullScreen);
+    EXPECT_EQ(PanelGeometry::listHeight(), 11);
+    EXPECT_NE(m_screen.text(0, 14, 39, 14).find("╝"), std::string::npos)
+        << "the panels end at row 14: " << m_screen.text(0, 14, 39, 14);
+    keys({MenuCode::kTagDirectories, MenuCode::kThousandSeparator, MenuCode::kRetainCount});
+    EXPECT_TRUE(settings().TagDirs && settings().ThousandSep && settings().RetainCount);
 }
 
 TEST_F(AppTest, HiddenFilesToggle) {

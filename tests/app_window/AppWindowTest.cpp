@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <sstream>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,11 +31,32 @@ bool near(const Rgb& a, const Rgb& b) {
     return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
 }
 
+// The tests type into the focused window, so they take turns on a display
+// even when the test runner starts them in parallel.
+class DisplayLock {
+public:
+    bool acquire(const std::string& display) {
+        std::string name = "/tmp/varnel-app-window-" + display + ".lock";
+        for (char& c : name)
+            if (c == ':') c = '_';
+        m_fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        return m_fd >= 0 &&
+               xtest::waitUntil([&] { return flock(m_fd, LOCK_EX | LOCK_NB) == 0; }, 120000);
+    }
+    ~DisplayLock() {
+        if (m_fd >= 0) close(m_fd);
+    }
+
+private:
+    int m_fd = -1;
+};
+
 class AppWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: no X server to test on";
+        ASSERT_TRUE(m_lock.acquire(display));
         m_tree = m_dir.mkdir("tree");
         m_dir.mkdir("tree/sub");
         m_dir.write("tree/file.txt", "text");
@@ -57,7 +81,15 @@ protected:
 
     bool findWindow() {
         std::string out;
-        if (xtest::run({"xdotool", "search", "--name", "^Varnel: "}, &out) != 0) return false;
+        // The title names this test's own directory, so other windows on
+        // the display are never taken for it.
+        std::string pattern = "^Varnel: ";
+        for (char c : m_tree) {
+            if (!isalnum(static_cast<unsigned char>(c)) && c != '/' && c != '-' && c != '_')
+                pattern += '\\';
+            pattern += c;
+        }
+        if (xtest::run({"xdotool", "search", "--name", pattern + "$"}, &out) != 0) return false;
         std::istringstream in(out);
         return static_cast<bool>(in >> m_window);
     }
@@ -116,10 +148,14 @@ protected:
         return ok;
     }
 
+    // Focuses the window again first: another test's window may have taken
+    // the focus in the meantime.
     void key(const std::string& keys) {
+        ASSERT_EQ(xtest::run({"xdotool", "windowfocus", "--sync", m_window}), 0);
         ASSERT_EQ(xtest::run({"xdotool", "key", keys}), 0) << keys;
     }
 
+    DisplayLock m_lock;
     test::TempDir m_dir;
     std::string m_tree, m_home, m_exitFile, m_oldHome, m_window;
     int m_cellWidth = 0, m_cellHeight = 0;

@@ -1,5 +1,6 @@
 #include "fileops/CopyCommand.h"
 #include "fileops/DestinationName.h"
+#include "shell/History.h"
 #include "tests/fileops/FileOpsFixture.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,24 @@ TEST_F(CopyCommandTest, CancelDuringAFileLeavesNoPartialDestination) {
 namespace {
 
 class CopyDialogTest : public FileOpsTest {};
+
+TEST_F(CopyDialogTest, DirHistPutsTheChosenDirectoryIntoTheField) {
+    dir.write("src/a", "a");
+    const std::string elsewhere = dir.mkdir("elsewhere");
+    readBoth();
+    cursorOn(left, "a");
+    History::Store& directories = History::current().directories();
+    directories.clear();
+    History::current().addDirectory(wide(elsewhere));
+    History::current().addDirectory(wide(source));
+    // Dir Hist, one up from the newest entry, Enter in the list, OK.
+    pushKeys({kbAlt('h'), kbUp, kbEnter, kbEnter});
+    CopyCommand::run(left, right, 0);
+    directories.clear();
+    EXPECT_TRUE(seen(" Directory History "));
+    EXPECT_EQ(test::readFile(elsewhere + "/a"), "a");
+    EXPECT_FALSE(exists(target + "/a"));
+}
 
 TEST_F(CopyDialogTest, TaggedLayoutWithTheOverwriteGroup) {
     dir.write("src/a", "a");

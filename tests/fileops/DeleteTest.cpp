@@ -50,7 +50,7 @@ TEST_F(DeleteCommandTest, ReadOnlyEntryDialogLayout) {
 ║            Do you wish to delete             ║
 ║                  locked.txt                  ║
 ║                                              ║
-║ Delete Read Only: (•) Ask   ( ) All ( ) None ║
+║ Delete Read Only: (•) Ask ( ) All ( ) None   ║
 ║                                              ║
 ║              [ OK ]  [ Cancel ]              ║
 ╚══════════════════════════════════════════════╝)"));

@@ -88,6 +88,19 @@ TEST_F(FileBlockCache, ReadsAheadBackward) {
     EXPECT_EQ(file.readAheadHits(), hits + 5);
 }
 
+// A block that is already in memory is copied by the reader itself; the
+// last, short block of the file is always left to the thread.
+TEST_F(FileBlockCache, ThreadReadsTheShortLastBlock) {
+    file.byteAt(6 * B);
+    file.byteAt(7 * B);
+    ASSERT_EQ(file.waitForReadAhead(8 * B, kGenerous), 0);
+    EXPECT_FALSE(file.isCached(8 * B));
+    int64_t hits = file.readAheadHits();
+    EXPECT_EQ(file.byteAt(size - 1), byteOf(size - 1));
+    EXPECT_EQ(file.readAheadHits(), hits + 1);
+    EXPECT_EQ(file.byteAt(size), -1);
+}
+
 TEST_F(FileBlockCache, CloseStopsTheReadAheadThread) {
     EXPECT_TRUE(file.readAheadRunning());
     file.byteAt(0); // leaves a read-ahead request behind

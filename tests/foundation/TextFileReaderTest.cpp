@@ -215,6 +215,106 @@ TEST_F(TextFileReading, LinesAgreeWithCharacterReading) {
     EXPECT_EQ(byChars[0].back(), L'\u20AC');
 }
 
+// readLine() decodes most text in bulk straight from the cached blocks and
+// leaves only what it cannot settle to the character decoder. Whatever the
+// mix of bytes, and wherever the block boundaries fall, the lines must be
+// those that getChar() and the line-end rules give.
+struct LineSplit {
+    std::vector<std::wstring> lines;
+    TextFileReader::LineEndStyle style = TextFileReader::LineEndUndecided;
+    bool lastTerminated = false;
+    int invalid = 0;
+};
+
+LineSplit splitByCharacters(TextFileReader& reader) {
+    std::vector<int> chars;
+    for (int c; (c = reader.getChar()) >= 0;)
+        chars.push_back(c);
+    LineSplit split;
+    split.invalid = reader.invalidCount();
+    size_t i = 0;
+    while (i < chars.size()) {
+        std::wstring line;
+        while (i < chars.size() && chars[i] != '\n' && chars[i] != '\r' && chars[i] != 0)
+            line += static_cast<wchar_t>(chars[i++]);
+        split.lastTerminated = i < chars.size();
+        if (split.lastTerminated) {
+            int first = chars[i++];
+            if (first != 0 && split.style == TextFileReader::LineEndUndecided)
+                split.style =
+                    first == '\r' ? TextFileReader::LineEndCrLf : TextFileReader::LineEndLf;
+            if (first != 0 && i < chars.size() && chars[i] + first == '\r' + '\n' &&
+                chars[i] != first)
+                ++i;
+        }
+        split.lines.push_back(line);
+    }
+    return split;
+}
+
+TEST_F(TextFileReading, LinesAgreeWithCharactersForAnyMixOfBytes) {
+    // Pieces chosen to meet every path: plain runs of many lengths, each
+    // length of sequence, invalid, cut and over-long sequences (C0 80 is NUL,
+    // C0 8A is LF), tabs and the line ends in every pairing.
+    const std::vector<std::string> pieces = {"a",
+                                             "plain text ",
+                                             std::string(17, 'x'),
+                                             std::string(40, 'y'),
+                                             "\t",
+                                             "\xC3\xA9",
+                                             "\xE2\x82\xAC",
+                                             "\xF0\x9F\x98\x80",
+                                             "\xD0\xBF\xD1\x80",
+                                             "\xBF",
+                                             "\x80\x80",
+                                             "\xC3",
+                                             "\xE2\x82",
+                                             "\xF0\x9F\x98",
+                                             "\xF8",
+                                             "\xFF",
+                                             "\xC0\x80",
+                                             "\xC0\x8A",
+                                             "\xE0\x80\x8D",
+                                             "\n",
+                                             "\r",
+                                             "\r\n",
+                                             "\n\r",
+                                             std::string(1, '\0')};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        // Up to three blocks, so that sequences and line ends fall across
+        // block boundaries at many offsets.
+        size_t target = 1 + next() % static_cast<uint32_t>(3 * BlockCacheFile::BlockSize);
+        // Some rounds are mostly well-formed text, some mostly faults.
+        size_t usual = round % 3 == 0 ? pieces.size() : 9;
+        std::string data;
+        while (data.size() < target) {
+            size_t k = next() % 8 == 0 ? next() % pieces.size() : next() % usual;
+            data += pieces[k];
+        }
+        for (bool nulFlag : {true, false}) {
+            SCOPED_TRACE(nulFlag);
+            ASSERT_EQ(openWith(data, EncodingUtf8), 0);
+            reader.setNulFlag(nulFlag);
+            LineSplit want = splitByCharacters(reader);
+            ASSERT_EQ(openWith(data, EncodingUtf8), 0);
+            reader.setNulFlag(nulFlag);
+            std::vector<std::wstring> got = lines();
+            ASSERT_EQ(got.size(), want.lines.size());
+            for (size_t i = 0; i < got.size(); ++i)
+                ASSERT_EQ(got[i], want.lines[i]) << "line " << i;
+            EXPECT_EQ(reader.invalidCount(), want.invalid);
+            EXPECT_EQ(reader.lineEndStyle(), want.style);
+            EXPECT_EQ(reader.lastLineTerminated(), want.lastTerminated);
+        }
+    }
+}
+
 TEST_F(TextFileReading, PreviousCharSteps) {
     ASSERT_EQ(openWith("\xEF\xBB\xBF"
                        "a\xC3\xA9\xE2\x82\xAC"

@@ -183,6 +183,8 @@ TEST_F(ReaderTest, FileThatIsNotADirectoryMovesToParentWithMessage) {
     EXPECT_EQ(utf8(panel.path), dir.path());
     EXPECT_EQ(panel.readError, 0);
     EXPECT_GT(panel.count, 1);
+    ASSERT_NE(panel.current(), nullptr); // the cursor on the entry that failed
+    EXPECT_EQ(utf8(Westring(panel.current()->name())), "zeta.txt");
     EXPECT_EQ(utf8(readErrorText(ENOTDIR)), std::string(strerror(ENOTDIR)) + " (20)");
 }
 

@@ -428,6 +428,10 @@ TEST_F(ConfigFileTest, SaveCreatesAPrivateSettingsDirectory) {
 TEST(ConfigFileName, TemporaryNameReplacesTheLastThreeCharacters) {
     EXPECT_TRUE(ConfigFile::temporaryName(L"/h/.vnl/vn.ini").sameAs(L"/h/.vnl/vn.!!!"));
     EXPECT_TRUE(ConfigFile::temporaryName(L"a.cfg").sameAs(L"a.!!!"));
+    // Always in the same directory, however short the name.
+    EXPECT_TRUE(ConfigFile::temporaryName(L"/home/u/abc").sameAs(L"/home/u/!!!"));
+    EXPECT_TRUE(ConfigFile::temporaryName(L"/home/u/cf").sameAs(L"/home/u/cf!!!"));
+    EXPECT_TRUE(ConfigFile::temporaryName(L"x").sameAs(L"x!!!"));
 }
 
 } // namespace
