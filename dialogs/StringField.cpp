@@ -123,6 +123,8 @@ void StringField::paste() {
         m_cursor = 0;
         clearSelection();
     }
+    // The paste replaces the selection, so the selection does not count
+    // against the maximum.
     const int kept = text().length() - (hasSelection() ? m_selEnd - m_selStart : 0);
     if (kept + insert.length() > m_maxLength) return;
     deleteSelection();

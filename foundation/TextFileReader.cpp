@@ -8,10 +8,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define VARNEL_AVX2_DECODER 1
-#endif
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -84,8 +80,9 @@ constexpr int64_t kFastDecodeSlack = 20;
 // Decodes UTF-8 from p[i] into out[n] for as long as the characters are
 // ones decodeFast() takes and kFastDecodeSlack bytes remain before
 // `available`, advancing i and n. Runs of plain ASCII go 16 bytes at a time;
-// each group is followed by one character decoded without branches, so text
-// that mixes ASCII with other characters costs no mispredicted branches.
+// a group that holds another byte is widened up to it, and the character
+// there is decoded without branching on its length, so text that mixes
+// ASCII with other scripts takes one pass of the loop per such character.
 // out must have room for available - i characters past n.
 inline void decodeFastRun(const unsigned char* p, int64_t available, int64_t& i, wchar_t* out,
                           int& n) {
@@ -109,9 +106,9 @@ inline void decodeFastRun(const unsigned char* p, int64_t available, int64_t& i,
         _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
         _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
         _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
-        // All 16 were widened; only those before the first special byte count.
-        // A plain group skips the decoder, keeping the next group's load
-        // independent of this one's contents.
+        // All 16 were widened; only those before the first byte the mask
+        // found count. A plain group skips the decoder, keeping the next
+        // group's load independent of this one's contents.
         if (mask == 0) {
             in += 16;
             o += 16;
@@ -138,169 +135,6 @@ inline void decodeFastRun(const unsigned char* p, int64_t available, int64_t& i,
     i = in;
     n = o;
 }
-
-#ifdef VARNEL_AVX2_DECODER
-// For each 8-bit mask, the indices of its set bits in order, then zeros:
-// the permutation that packs the chosen lanes of a vector together.
-struct PackTable {
-    uint32_t lanes[256][8];
-    constexpr PackTable() : lanes() {
-        for (int mask = 0; mask < 256; ++mask) {
-            int k = 0;
-            for (int lane = 0; lane < 8; ++lane)
-                if (mask >> lane & 1) lanes[mask][k++] = static_cast<uint32_t>(lane);
-        }
-    }
-};
-constexpr PackTable kPackTable;
-
-// Decodes eight byte positions of the window at p at once, as if each
-// started a character (lane j holds bytes j to j + 3, lead byte lowest).
-// Gives the values and, as bit masks over the positions, the bytes that
-// start a character, those whose character decodeFast() would take, and
-// the characters of two, three and four bytes.
-struct EightPositions {
-    __m256i value;
-    unsigned starts, good, two, three, four;
-};
-
-// Bit j is set when lane j of v is all ones (a comparison's true).
-__attribute__((target("avx2"))) inline unsigned bits(__m256i v) {
-    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(v)));
-}
-
-__attribute__((target("avx2"))) inline EightPositions decodeEight(const unsigned char* p) {
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 5, 3, 4, 5, 6, 0, 1, 2,
-                                            3, 1, 2, 3, 4, 2, 3, 4, 5, 3, 4, 5, 6);
-    // Leading one bits of a byte, by its high nibble (F8 to FF are caught
-    // separately).
-    const __m256i onesOfNibble = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 4, 0,
-                                                  0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 4);
-    // Indexed by those leading ones: 0 for ASCII, 1 for a continuation
-    // byte, 2 to 4 for a lead byte.
-    const __m256i leadMask = _mm256_setr_epi32(0x7F, 0, 0x1F, 0x0F, 0x07, 0, 0, 0);
-    const __m256i continuations = _mm256_setr_epi32(0, 0, 0xC000, 0xC0C000, 0xC0C0C000, 0, 0, 0);
-    const __m256i shifts = _mm256_setr_epi32(18, 0, 12, 6, 0, 0, 0, 0);
-    const __m256i low6 = _mm256_set1_epi32(0x3F);
-    __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 4),
-                                        reinterpret_cast<const __m128i*>(p));
-    __m256i word = _mm256_shuffle_epi8(bytes, spread);
-    __m256i lead = _mm256_and_si256(word, _mm256_set1_epi32(0xFF));
-    __m256i ones = _mm256_shuffle_epi8(onesOfNibble, _mm256_srli_epi32(lead, 4));
-    __m256i value = _mm256_or_si256(
-        _mm256_or_si256(
-            _mm256_slli_epi32(_mm256_and_si256(lead, _mm256_permutevar8x32_epi32(leadMask, ones)),
-                              18),
-            _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(word, 8), low6), 12)),
-        _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(word, 16), low6), 6),
-                        _mm256_and_si256(_mm256_srli_epi32(word, 24), low6)));
-    value = _mm256_srlv_epi32(value, _mm256_permutevar8x32_epi32(shifts, ones));
-    __m256i badContinuation =
-        _mm256_and_si256(_mm256_xor_si256(word, _mm256_set1_epi32(static_cast<int>(0x80808080u))),
-                         _mm256_permutevar8x32_epi32(continuations, ones));
-    unsigned bad = ~bits(_mm256_cmpeq_epi32(badContinuation, _mm256_setzero_si256())) |
-                   bits(_mm256_cmpgt_epi32(lead, _mm256_set1_epi32(0xF7))) |
-                   bits(_mm256_cmpeq_epi32(value, _mm256_setzero_si256())) |
-                   bits(_mm256_cmpeq_epi32(value, _mm256_set1_epi32('\n'))) |
-                   bits(_mm256_cmpeq_epi32(value, _mm256_set1_epi32('\r')));
-    EightPositions result;
-    result.value = value;
-    result.starts = ~bits(_mm256_cmpeq_epi32(ones, _mm256_set1_epi32(1))) & 0xFF;
-    result.good = ~bad & 0xFF;
-    result.two = bits(_mm256_cmpeq_epi32(ones, _mm256_set1_epi32(2)));
-    result.three = bits(_mm256_cmpeq_epi32(ones, _mm256_set1_epi32(3)));
-    result.four = bits(_mm256_cmpeq_epi32(ones, _mm256_set1_epi32(4)));
-    return result;
-}
-
-// Bytes the AVX2 decoder needs ahead of its position.
-constexpr int64_t kWideDecodeSlack = 32;
-
-// decodeFastRun() for processors with AVX2: a 16-byte window that is not
-// plain ASCII is decoded at every byte position at once, and the positions
-// that really start a character are packed together, so the loop does not
-// branch on each character. It stops at exactly the byte where
-// decodeFastRun() would (a line end, an invalid or over-long sequence), and
-// hands the block's last bytes to it.
-__attribute__((target("avx2"))) void decodeWideRun(const unsigned char* p, int64_t available,
-                                                   int64_t& i, wchar_t* out, int& n) {
-    const __m128i firstPlain = _mm_set1_epi8(14);
-    int64_t in = i;
-    int o = n;
-    while (in + kWideDecodeSlack <= available) {
-        __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + in));
-        if (_mm_movemask_epi8(_mm_cmplt_epi8(head, firstPlain)) == 0) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), _mm256_cvtepu8_epi32(head));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o + 8),
-                                _mm256_cvtepu8_epi32(_mm_srli_si128(head, 8)));
-            in += 16;
-            o += 16;
-            continue;
-        }
-        EightPositions low = decodeEight(p + in), high = decodeEight(p + in + 8);
-        unsigned starts = low.starts | high.starts << 8;
-        unsigned good = low.good | high.good << 8;
-        unsigned stop = static_cast<unsigned>(__builtin_ctz((starts & ~good) | 0x10000u));
-        unsigned keep = starts & ((1u << stop) - 1);
-        unsigned two = (low.two | high.two << 8) & keep;
-        unsigned three = (low.three | high.three << 8) & keep;
-        unsigned four = (low.four | high.four << 8) & keep;
-        // The last byte of each kept character. The characters must tile the
-        // window up to the stop: a byte starts one exactly when the byte
-        // before it ends one.
-        unsigned ends = (keep & ~(two | three | four)) | two << 1 | three << 2 | four << 3;
-        unsigned checked = stop < 16 ? (2u << stop) - 1 : 0xFFFFu;
-        if (((ends << 1 | 1u) ^ starts) & checked) {
-            // A stray continuation byte: one character at a time, as far as
-            // decodeFast() goes.
-            for (int64_t windowEnd = in + 16; in < windowEnd;) {
-                uint32_t c;
-                int length = decodeFast(p + in, c);
-                if (length == 0) {
-                    i = in;
-                    n = o;
-                    return;
-                }
-                out[o++] = static_cast<wchar_t>(c);
-                in += length;
-            }
-            continue;
-        }
-        if (keep == 0) break;
-        unsigned lowKeep = keep & 0xFF, highKeep = keep >> 8;
-        __m256i packLow =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kPackTable.lanes[lowKeep]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o),
-                            _mm256_permutevar8x32_epi32(low.value, packLow));
-        o += __builtin_popcount(lowKeep);
-        __m256i packHigh =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kPackTable.lanes[highKeep]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o),
-                            _mm256_permutevar8x32_epi32(high.value, packHigh));
-        o += __builtin_popcount(highKeep);
-        if (stop < 16) {
-            in += stop;
-            break;
-        }
-        in += 32 - __builtin_clz(ends);
-    }
-    i = in;
-    n = o;
-    decodeFastRun(p, available, i, out, n);
-}
-#endif
-
-using RunDecoder = void (*)(const unsigned char*, int64_t, int64_t&, wchar_t*, int&);
-
-RunDecoder bestRunDecoder() {
-#ifdef VARNEL_AVX2_DECODER
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return decodeWideRun;
-#endif
-    return decodeFastRun;
-}
-
-const RunDecoder kDecodeRun = bestRunDecoder();
 
 // Decodes the well-formed multi-byte UTF-8 character at p, of which `left`
 // bytes are available; returns its length, or 0 when it is malformed or
@@ -635,7 +469,7 @@ TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
         int lineEnd = -1;
         bool needsDecoder = false;
         while (i < available) {
-            kDecodeRun(p, available, i, out, n);
+            decodeFastRun(p, available, i, out, n);
             if (i == available) break;
             // A byte the fast decoder left: a line end, a NUL, an invalid
             // byte, or one of the block's last few.

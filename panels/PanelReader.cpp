@@ -167,8 +167,11 @@ void PanelReader::keepTags(TPanel& panel, EntryStore& kept, Westring& cursorName
         return;
     }
     if (entry* e = panel.current()) cursorName = e->name();
+    // Entries whose tag an operation took away but remembered (copy, move)
+    // are kept too, so "restore selection" still works after the re-read
+    // that every such operation asks for.
     for (int i = 0; i < panel.count; ++i) {
-        if (panel.entries[i]->tagged)
+        if (panel.entries[i]->tagged || panel.entries[i]->previousTag)
             kept.append(panel.entries[i]);
         else
             delete panel.entries[i];

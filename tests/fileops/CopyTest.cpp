@@ -245,6 +245,25 @@ TEST_F(CopyCommandTest, FileOntoItself) {
     EXPECT_EQ(test::readFile(source + "/f"), "keep");
 }
 
+// Policy Always must not destroy the source through another name for it.
+TEST_F(CopyCommandTest, OverwritingNeverReachesTheSourceThroughOtherNames) {
+    dir.write("src/f", "keep");
+    dir.write("src/g", "gee");
+    link((source + "/f").c_str(), (target + "/f").c_str());
+    symlink((source + "/g").c_str(), (target + "/g").c_str());
+    readBoth();
+    tag(left, {"f", "g"});
+    pushKeys({kbAlt('a'), kbEnter, kbEnter});
+    CopyCommand::run(left, right, 0);
+    EXPECT_TRUE(seen("File cannot overwrite itself"));
+    EXPECT_EQ(test::readFile(source + "/f"), "keep");
+    EXPECT_EQ(test::readFile(source + "/g"), "gee");
+    struct stat status;
+    ASSERT_EQ(lstat((target + "/g").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode)); // the link was replaced by a copy
+    EXPECT_EQ(test::readFile(target + "/g"), "gee");
+}
+
 TEST_F(CopyCommandTest, LinksAreCopiedAsLinks) {
     dir.write("src/real", "data");
     dir.mkdir("src/realdir");
@@ -268,6 +287,18 @@ TEST_F(CopyCommandTest, LinksAreCopiedAsLinks) {
         ASSERT_GT(n, 0);
         EXPECT_EQ(std::string(buffer, n), expected);
     }
+}
+
+TEST_F(CopyCommandTest, CaseFilterLowersNamesInsideCopiedDirectories) {
+    dir.mkdir("src/Dir");
+    dir.write("src/Dir/UPPER.TXT", "u");
+    readBoth();
+    if (left.fileSystemType.empty()) GTEST_SKIP() << "the mount table names no file system here";
+    settings().CaseFilter = Westring(L"vfat ") + left.fileSystemType;
+    cursorOn(left, "Dir");
+    pushKey(kbEnter);
+    CopyCommand::run(left, right, 0);
+    EXPECT_EQ(test::readFile(target + "/Dir/upper.txt"), "u");
 }
 
 TEST_F(CopyCommandTest, ShiftF5ProposesTheEntryName) {

@@ -59,6 +59,19 @@ TEST_F(MoveCommandTest, RenameOntoAnExistingFileAsksAndNeverOverwritesSilently) 
     EXPECT_FALSE(exists(source + "/a"));
 }
 
+TEST_F(MoveCommandTest, DirectoryIntoItselfIsRefusedAndNothingIsLost) {
+    dir.mkdir("src/d/sub");
+    dir.write("src/d/f", "f");
+    read(left, source);
+    cursorOn(left, "d");
+    const Westring into = wide(source + "/d/sub");
+    pushKey(kbEnter);
+    CopyCommand::run(left, right, CopyCommand::kMove, &into);
+    EXPECT_TRUE(seen("Directory cannot be copied into itself"));
+    EXPECT_EQ(test::readFile(source + "/d/f"), "f");
+    EXPECT_FALSE(exists(source + "/d/sub/d"));
+}
+
 TEST_F(MoveCommandTest, DirectoryOntoAnExistingOneMergesEntryByEntry) {
     dir.mkdir("src/d");
     dir.write("src/d/one", "1");

@@ -165,6 +165,18 @@ TEST_F(ReaderTest, ReReadKeepsTagsOfSurvivingFilesAndCursorEntry) {
     EXPECT_STREQ(panel.current()->name(), L"beta"); // cursor on the directory just left
 }
 
+TEST_F(ReaderTest, RestoreSelectionWorksAfterTheReReadOfAnOperation) {
+    TPanel panel;
+    readInto(panel, dir.path());
+    // As a copy leaves the files it copied: untagged, tag remembered.
+    entry& copied = *panel.entries[panel.indexOf(L"Middle.c")];
+    copied.previousTag = 1;
+    PanelReader::read(panel, feedback);
+    PanelTagging::restore(panel);
+    EXPECT_EQ(panel.taggedCount, 1);
+    EXPECT_TRUE(panel.entries[panel.indexOf(L"Middle.c")]->tagged);
+}
+
 TEST_F(ReaderTest, BreakKeepsWhatWasRead) {
     for (int i = 0; i < 50; ++i)
         writeSized(dir, "f" + std::to_string(i), 1);
