@@ -44,7 +44,13 @@ function(varnel_test_dir name)
     VARNEL_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     VARNEL_BUILD_DIR="${CMAKE_BINARY_DIR}")
   varnel_target_options(${name})
+  # Window tests share one display, its input focus and clipboard: never two
+  # at once.
+  set(lock)
+  if(ARG_LABEL STREQUAL "window")
+    set(lock RESOURCE_LOCK x_display)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 ${lock})
 endfunction()
