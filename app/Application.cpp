@@ -7,6 +7,7 @@
 #include "app/PanelKeyCommands.h"
 #include "app/PathNormaliser.h"
 #include "app/ProgramCommands.h"
+#include "app/RunCommands.h"
 #include "app/Setup.h"
 #include "app/WindowTitle.h"
 #include "console/CConsole.h"
@@ -38,6 +39,7 @@ const char* const kIconFiles[] = {"/usr/share/icons/hicolor/16x16/apps/varnel.pn
 Application::Application(CConsole& console) : m_console(console) {}
 
 Application::~Application() {
+    if (m_loop) RunCommands::detach();
     m_loop.reset();
     if (m_panels)
         for (int side = 0; side < 2; ++side)
@@ -117,6 +119,8 @@ void Application::installCommands() {
     CommandLineCommands::install(keys);
     ProgramCommands::install(keys);
     DirectoryCommands::install(keys);
+    RunCommands::install(keys);
+    RunCommands::attach(*m_loop);
 }
 
 void Application::setUpPanels() {

@@ -1,6 +1,7 @@
 #include "app/CommandHistoryWindow.h"
 
 #include "app/HistoryListDialog.h"
+#include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "console/KeyCodes.h"
 #include "dialogs/Dialog.h"
@@ -29,6 +30,14 @@ bool CommandHistoryWindow::askSearchText() {
     return box.run() == 13 && !s_searchText.empty();
 }
 
+// Shift-Enter arrives as Enter with Shift held; it runs the command as
+// Alt-Enter does.
+uint32_t CommandHistoryWindow::runKeyOf(uint32_t key) {
+    if (key == kbCtrlEnter) return 0;
+    if (key == kbEnter && (currentModifierState & modShift)) return kbAltEnter;
+    return key;
+}
+
 int CommandHistoryWindow::run(History& history, Westring& command, uint32_t& runKey) {
     History::Store& commands = history.commands();
     if (commands.count() == 0) return kNothing;
@@ -44,7 +53,7 @@ int CommandHistoryWindow::run(History& history, Westring& command, uint32_t& run
         case kbCtrlEnter:
             if (index < 0 || index >= commands.count()) return kNothing;
             command = *commands.peek(index);
-            runKey = key == static_cast<int>(kbCtrlEnter) ? 0 : static_cast<uint32_t>(key);
+            runKey = runKeyOf(static_cast<uint32_t>(key));
             return runKey ? kRun : kEdit;
         case kbDel:
             removeSelected(history, index);

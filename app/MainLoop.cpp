@@ -14,6 +14,7 @@
 #include "panels/PanelWindow.h"
 #include "panels/QuickSearch.h"
 #include "panels/TPanel.h"
+#include "processes/CommandExecutor.h"
 #include "shell/History.h"
 #include "shell/Settings.h"
 
@@ -125,12 +126,7 @@ void MainLoop::drawLabelsAndTitle() {
 }
 
 Westring MainLoop::prompt() const {
-    const TPanel& active = m_panels[m_active];
-    bool useOther = active.kind != kPanelFiles || active.style == Settings::kStyleTree;
-    Westring path = useOther ? m_panels[1 - m_active].path : active.path;
-    if (!settings().PathPrompt) path.truncate(2);
-    shortenPath(path, m_console.columns() / 2 - 1);
-    return path + L">";
+    return CommandExecutor::prompt(m_panels[m_active], m_console.columns());
 }
 
 void MainLoop::drawCommandLine() {

@@ -46,7 +46,6 @@ void PanelKeyCommands::install(KeyTable& keys) {
     for (uint32_t code :
          {kbCtrlPgUp, kbCtrlPgDn, kbCtrlBackslash, kbCtrlShiftQuote, kbCtrlMinus, kbCtrl('g')})
         keys.add(code, directoryKey);
-    keys.add(kbEnter, enter);
     keys.add(kbTab, nextPanel);
     keys.add(kbShiftTab, nextPanel);
     for (uint32_t code :
@@ -169,15 +168,14 @@ void PanelKeyCommands::directoryKey(MainLoop& loop, uint32_t code) {
     panel.redraw = true;
 }
 
-// Enter on an empty command line acts on the entry; running the line is the
-// business of the command runner, which installs its own Enter.
-void PanelKeyCommands::enter(MainLoop& loop, uint32_t) {
+bool PanelKeyCommands::enterDirectory(MainLoop& loop) {
     TPanel& panel = loop.activePanel();
-    if (!loop.commandLine().empty() || !isFileList(panel)) return;
+    if (!isFileList(panel)) return false;
     entry* e = panel.current();
-    if (!e || !e->isDirectory()) return;
+    if (!e || !e->isDirectory()) return false;
     PanelCommands::enter(panel);
     panel.redraw = true;
+    return true;
 }
 
 void PanelKeyCommands::nextPanel(MainLoop& loop, uint32_t) {

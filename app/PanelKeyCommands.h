@@ -17,12 +17,15 @@ public:
     static void swapPanels(MainLoop& loop, uint32_t code);
     // Ctrl-O: both panels off, or back on as they were.
     static void togglePanels(MainLoop& loop, uint32_t code);
+    // Enter on an empty command line: enters the directory under the cursor
+    // bar of a file list; false when that entry is no directory (Enter then
+    // runs or opens it, see RunCommands).
+    static bool enterDirectory(MainLoop& loop);
 
 private:
     static void cursorKey(MainLoop& loop, uint32_t code);
     static void leftRight(MainLoop& loop, uint32_t code);
     static void directoryKey(MainLoop& loop, uint32_t code);
-    static void enter(MainLoop& loop, uint32_t code);
     static void nextPanel(MainLoop& loop, uint32_t code);
     static void tagKey(MainLoop& loop, uint32_t code);
     static void groupKey(MainLoop& loop, uint32_t code);

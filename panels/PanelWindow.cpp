@@ -60,9 +60,10 @@ void PanelWindow::draw(TPanel& panel, bool active) {
     console.endUpdate();
     panel.redraw = false;
     if (active) {
-        Westring title = panel.path;
-        shortenPath(title, 50);
-        console.setTitle(title);
+        // The same form as the program's other titles: "Varnel: " + text.
+        Westring path = panel.path;
+        shortenPath(path, 50);
+        console.setTitle(Westring(L"Varnel: ") + path);
     }
 }
 

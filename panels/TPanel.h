@@ -7,11 +7,11 @@
 #include "panels/Entry.h"
 #include "panels/PanelArchive.h"
 #include "panels/PanelTree.h"
+#include "console/Win.h"
 
 #include <cstdint>
 #include <memory>
 
-class Win;
 
 // Panel kinds.
 enum : int { kPanelFiles = 0, kPanelInfo = 1 };
