@@ -1,5 +1,7 @@
 #include "app/ShellWord.h"
 
+#include "processes/ShellQuote.h"
+
 #include <cwchar>
 
 bool ShellWord::isPlain(wchar_t c) {
@@ -13,14 +15,5 @@ Westring ShellWord::quote(const Westring& text) {
     bool plain = !text.empty() && text[0] != L'-';
     for (int i = 0; plain && i < text.length(); ++i)
         plain = isPlain(text[i]);
-    if (plain) return text;
-    Westring quoted(L"'");
-    for (int i = 0; i < text.length(); ++i) {
-        if (text[i] == L'\'')
-            quoted += L"'\\''";
-        else
-            quoted += text[i];
-    }
-    quoted += L'\'';
-    return quoted;
+    return plain ? text : ShellQuote::quote(text);
 }

@@ -4,10 +4,12 @@
 
 // File names and paths put into the command line are outside input: a name
 // holding a space, ";" or "$" would otherwise change what the line does.
+// Unlike ShellQuote, which quotes every name it puts into a command, a name
+// the user sees in the line stays as it is when a shell takes it literally.
 class ShellWord {
 public:
     // The text as it is when it holds only characters a shell takes
-    // literally, else in single quotes with each "'" written as '\''.
+    // literally (and does not start with "-"), else ShellQuote's form.
     static Westring quote(const Westring& text);
     static bool isPlain(wchar_t c);
 };

@@ -17,7 +17,7 @@ fi
 export LANG=C.UTF-8
 data=$(mktemp -d "${TMPDIR:-/tmp}/vn-bench-fileops.XXXXXX")
 trap 'rm -rf "$data"' EXIT
-rounds=${FILEOPS_BENCH_ROUNDS:-3}
+rounds=${FILEOPS_BENCH_ROUNDS:-5}
 
 # Wall time of a command; its CPU time (user + system) goes to $cpu_file.
 cpu_file=$data/cpu

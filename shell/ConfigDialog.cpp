@@ -127,6 +127,7 @@ void CConfigDialog::commit() {
     for (int i = 0; i < kSwitchCount; ++i)
         m_settings.*kSwitchRows[i].field = m_switches[i] != 0;
     m_settings.TimeMode = static_cast<int16_t>(m_timeMode);
+    m_settings.applyToToolkit();
     localeFormats().refresh();
 }
 

@@ -133,6 +133,7 @@ int ConfigFile::load(const Westring& path, TScreenGeometry& screen) {
     int error = readWholeFile(path, text);
     if (error == 0) parse(text.data(), text.size(), false);
     applyLimits(screen);
+    m_settings.applyToToolkit();
     return error;
 }
 
@@ -155,6 +156,7 @@ int ConfigFile::loadPartial(const Westring& path) {
     if (error != 0) return error;
     clearLists();
     parse(text.data(), text.size(), true);
+    m_settings.applyToToolkit();
     return 0;
 }
 

@@ -1,5 +1,9 @@
 #include "shell/Settings.h"
 
+#include "console/Win.h"
+#include "dialogs/Clipboard.h"
+#include "dialogs/ListBoxBase.h"
+
 namespace {
 
 const char* const kArchiverNames[TArchiverDefinition::kCount] = {
@@ -52,4 +56,10 @@ Settings::Settings()
 Settings& settings() {
     static Settings instance;
     return instance;
+}
+
+void Settings::applyToToolkit() const {
+    Win::setShadows(Shadows);
+    ListBoxBase::setScrollDelay(ScrollDelay);
+    Clipboard::program().setUseDesktop(PMClip);
 }

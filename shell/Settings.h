@@ -67,6 +67,9 @@ public:
 
     // Puts every field, list and archiver definition back to its default.
     void reset() { *this = Settings(); }
+    // The console and the dialog toolkit keep their own copies of a few
+    // settings (they sit below this layer): hands the current values down.
+    void applyToToolkit() const;
 
     // ---- general options, in the order of the file ----
     bool AutoIndent = false;

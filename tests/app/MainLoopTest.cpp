@@ -311,7 +311,7 @@ TEST_F(AppTest, CommandHistoryPlacesTheChosenCommand) {
     History::current().addCommand(L"make");
     History::current().addCommand(L"ls -l");
     start();
-    keys({kbAltF8, kbUp, kbEnter});
+    keys({kbAltF8, kbUp, kbCtrlEnter});
     EXPECT_EQ(commandLine(), "make");
     keys({kbEsc, kbAltF8, kbCtrlEnter});
     EXPECT_EQ(commandLine(), "ls -l");

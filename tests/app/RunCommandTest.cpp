@@ -1,0 +1,172 @@
+#include "AppFixture.h"
+
+#include "app/WindowTitle.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace test {
+namespace {
+
+std::string utf8(const Westring& text) {
+    return text.toUtf8().c_str();
+}
+
+// Commands really run, on a pseudo-terminal, in the panel's directory, which
+// becomes the process's working directory: the fixture puts it back. A run
+// that hangs ends the test program (SIGALRM) instead of waiting for ever.
+class RunCommandTest : public AppTest {
+protected:
+    RunCommandTest() {
+        char* cwd = getcwd(nullptr, 0);
+        m_cwd = cwd ? cwd : "/";
+        free(cwd);
+        const char* shell = std::getenv("SHELL");
+        m_shell = shell ? shell : "";
+        setenv("SHELL", "/bin/sh", 1);
+        alarm(120);
+    }
+    ~RunCommandTest() override {
+        alarm(0);
+        if (m_shell.empty())
+            unsetenv("SHELL");
+        else
+            setenv("SHELL", m_shell.c_str(), 1);
+        if (chdir(m_cwd.c_str()) != 0) ADD_FAILURE() << "cannot return to " << m_cwd;
+    }
+
+    std::string historyFile() { return readFile(m_home / ".vnl/vn.hst"); }
+    const Westring& newestCommand() {
+        History::Store& commands = History::current().commands();
+        return *commands.peek(commands.count() - 1);
+    }
+
+    std::string m_cwd;
+    std::string m_shell;
+};
+
+TEST_F(RunCommandTest, TypedCommandRunsInThePanelsDirectoryAndIsRemembered) {
+    start();
+    type("touch made-by-command");
+    keys({kbEnter});
+    EXPECT_TRUE(fileExists(m_tree + "/made-by-command"));
+    EXPECT_NE(historyFile().find("touch made-by-command\r\n"), std::string::npos);
+    EXPECT_EQ(utf8(newestCommand()), "touch made-by-command");
+    EXPECT_EQ(commandLine(), "");
+    EXPECT_GE(panel(0).indexOf(L"made-by-command"), 0) << "the panels are read again";
+    EXPECT_NE(m_screen.text(0, 1, 39, 20).find("made-by-command"), std::string::npos);
+    EXPECT_EQ(row(23).substr(0, m_tree.size() + 1), m_tree + ">") << "the prompt is back";
+    EXPECT_EQ(utf8(m_screen.window().title()), "Varnel: " + m_tree);
+}
+
+TEST_F(RunCommandTest, AfterARunTheLineAndItsHistoryPositionStartAfresh) {
+    start();
+    History::current().addCommand(L"echo older");
+    type("echo newer");
+    keys({kbCtrl('e')});
+    ASSERT_EQ(commandLine(), "echo older");
+    ASSERT_TRUE(loop().commandLine().browsing());
+    keys({kbEnter});
+    EXPECT_FALSE(loop().commandLine().browsing());
+    EXPECT_EQ(commandLine(), "");
+    keys({kbCtrl('e')});
+    EXPECT_EQ(commandLine(), "echo older") << "the command run is now the newest";
+    keys({kbCtrl('e')});
+    EXPECT_EQ(commandLine(), "echo newer") << "run once, it is in the history once";
+}
+
+TEST_F(RunCommandTest, OutputStaysOnTheUserScreenBehindThePanels) {
+    settings().Clock = true;
+    start();
+    type("echo shown-on-the-user-screen");
+    keys({kbEnter});
+    EXPECT_EQ(m_screen.text().find("shown-on-the-user-screen"), std::string::npos)
+        << "the panels are back over the output";
+    EXPECT_TRUE(loop().clock().shown());
+    std::cerr << m_screen.text();
+    keys({kbCtrl('o')});
+    EXPECT_NE(m_screen.text().find("$ echo shown-on-the-user-screen"), std::string::npos)
+        << m_screen.text();
+    EXPECT_NE(m_screen.text().find("\nshown-on-the-user-screen"), std::string::npos);
+    keys({kbCtrl('o')});
+    EXPECT_NE(row(0).find(m_tree), std::string::npos);
+}
+
+TEST_F(RunCommandTest, EnterOnAnExecutableFileRunsIt) {
+    m_root.write("tree/make-marker.sh", "#!/bin/sh\necho ran > marker-from-script\n");
+    ASSERT_EQ(chmod((m_tree + "/make-marker.sh").c_str(), 0755), 0);
+    start();
+    cursorTo("make-marker.sh");
+    keys({kbEnter});
+    EXPECT_EQ(readFile(m_tree + "/marker-from-script"), "ran\n");
+    EXPECT_GE(panel(0).indexOf(L"marker-from-script"), 0);
+    cursorTo("a.txt");
+    keys({kbEnter});
+    EXPECT_EQ(path(0), m_tree) << "a plain file without an association runs nothing";
+}
+
+TEST_F(RunCommandTest, HostileFileNameIsOpenedThroughItsAssociationOnly) {
+    m_root.write("tree/a;touch x", "hostile");
+    start();
+    settings().Associations.push_back({L"a;*", L"cp ! opened-copy"});
+    cursorTo("a;touch x");
+    keys({kbEnter});
+    EXPECT_EQ(readFile(m_tree + "/opened-copy"), "hostile");
+    EXPECT_FALSE(fileExists(m_tree + "/x"));
+    EXPECT_FALSE(fileExists(m_tree + "/a"));
+}
+
+TEST_F(RunCommandTest, HistoryWindowRunsTheChosenCommand) {
+    start();
+    History::current().addCommand(L"touch from-history");
+    History::current().addCommand(L"echo newest");
+    keys({kbAltF8, kbUp, kbEnter});
+    EXPECT_TRUE(fileExists(m_tree + "/from-history"));
+    EXPECT_EQ(commandLine(), "");
+    EXPECT_EQ(utf8(newestCommand()), "touch from-history");
+}
+
+// Alt-Enter, and Alt-Enter or Shift-Enter in the history window, run the
+// command through the "Background" template.
+TEST_F(RunCommandTest, AlternateEnterRunsThroughTheBackgroundTemplate) {
+    start();
+    settings().Background = L"! && touch ran-in-session";
+    type("touch typed");
+    keys({kbAltEnter});
+    EXPECT_TRUE(fileExists(m_tree + "/typed"));
+    EXPECT_TRUE(fileExists(m_tree + "/ran-in-session"));
+    EXPECT_EQ(utf8(newestCommand()), "touch typed") << "the history keeps the typed line";
+
+    unlink((m_tree + "/ran-in-session").c_str());
+    History::current().addCommand(L"touch chosen");
+    m_screen.pushKeys({kbAltF8});
+    key(kbEnter, modShift);
+    EXPECT_TRUE(fileExists(m_tree + "/chosen"));
+    EXPECT_TRUE(fileExists(m_tree + "/ran-in-session")) << "Shift-Enter in the history window";
+}
+
+TEST_F(RunCommandTest, SecondViewerAndEditorRunOnTheFile) {
+    start();
+    settings().Viewer2 = L"cp ! viewed";
+    settings().Editor2 = L"cp ! edited";
+    cursorTo("zeta.md");
+    keys({kbAltF3});
+    EXPECT_EQ(readFile(m_tree + "/viewed"), "zzzzz");
+    cursorTo("a.txt");
+    keys({kbAltF4});
+    EXPECT_EQ(readFile(m_tree + "/edited"), "0123456789");
+}
+
+TEST_F(RunCommandTest, CommandLineRunsInTheDirectoryThePromptShows) {
+    start({"-r", m_tree + "/beta"});
+    keys({kbTab, kbCtrl('l')}); // the left panel shows information on the right one
+    keys({kbTab});
+    ASSERT_EQ(loop().activeSide(), 0);
+    ASSERT_EQ(row(23).substr(0, m_tree.size() + 6), m_tree + "/beta>");
+    type("touch here");
+    keys({kbEnter});
+    EXPECT_TRUE(fileExists(m_tree + "/beta/here"));
+}
+
+} // namespace
+} // namespace test
