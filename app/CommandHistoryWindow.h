@@ -8,8 +8,9 @@ class History;
 
 // The command history window (Alt-F8): the commands, newest selected. Enter
 // chooses a command to run as Enter runs the command line, Alt-Enter and
-// Shift-Enter one to run as Alt-Enter does, Ctrl-Enter one to edit; Del removes the selected command (after asking) from the list and
-// the history file; F7, Shift-F7 and Alt-F7 search; F1 shows help.
+// Shift-Enter one to run as Alt-Enter does, Ctrl-Enter one to edit; Del removes the selected
+// command (after asking) from the list and the history file; F7, Shift-F7 and Alt-F7 search; F1
+// shows help.
 class CommandHistoryWindow {
 public:
     static constexpr unsigned kHelpTopic = 5;

@@ -8,6 +8,9 @@
 //                                             KiB spread over DIRS directories
 //   bench-fileops copy SRC DST                copies SRC (file or tree) to DST
 //   bench-fileops move SRC DST                moves SRC to DST
+//   bench-fileops move-all SRC DST            moves every entry of SRC into the
+//                                             directory DST, as a move of all
+//                                             the tagged entries of a panel does
 //   bench-fileops delete DIR                  deletes the tree DIR
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
@@ -16,6 +19,7 @@
 #include "fileops/CopyProgress.h"
 #include "fileops/DeleteEngine.h"
 #include "fileops/DescriptionFiles.h"
+#include "fileops/DirectoryNames.h"
 #include "fileops/OperationState.h"
 #include "fileops/SizeCounter.h"
 #include "foundation/FileNameCodec.h"
@@ -100,6 +104,15 @@ int run(const char* what, const std::string& from, const std::string& to) {
         deleter.closeWindow();
     } else if (std::strcmp(what, "move") == 0) {
         result = engine.moveEntry(source, destination, 1, 1);
+    } else if (std::strcmp(what, "move-all") == 0) {
+        DirectoryNames names;
+        result = names.read(from);
+        const int count = static_cast<int>(names.items().size());
+        for (int i = 0; i < count && result == 0; ++i) {
+            const std::string& name = names.items()[i].name;
+            result = engine.moveEntry(fileNameToWide((from + "/" + name).c_str()),
+                                      fileNameToWide((to + "/" + name).c_str()), i + 1, count);
+        }
     } else {
         uint64_t total = 0;
         SizeCounter::add(source, total);
@@ -125,8 +138,10 @@ int main(int argc, char** argv) {
         return makeTree(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                         std::atoi(argv[6]));
     if (argc >= 3 && std::strcmp(argv[1], "delete") == 0) return run("delete", argv[2], "");
-    if (argc >= 4 && (std::strcmp(argv[1], "copy") == 0 || std::strcmp(argv[1], "move") == 0))
+    if (argc >= 4 && (std::strcmp(argv[1], "copy") == 0 || std::strcmp(argv[1], "move") == 0 ||
+                      std::strcmp(argv[1], "move-all") == 0))
         return run(argv[1], argv[2], argv[3]);
-    std::fprintf(stderr, "usage: bench-fileops make-file|make-tree|copy|move|delete ...\n");
+    std::fprintf(stderr,
+                 "usage: bench-fileops make-file|make-tree|copy|move|move-all|delete ...\n");
     return 2;
 }

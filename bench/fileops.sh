@@ -80,23 +80,35 @@ report "copy 10,000 files" 1.5
 # 100,000 empty files in 100 directories: moved, then deleted.
 "$program" make-tree "$data/many" 100000 100 0 0
 mkdir "$data/moved"
-# A move within a file system is one rename, so each figure is ten moves
-# there and back, start-up included, for a measurable time.
-moves() { # program...
+# A move within a file system renames: the whole tree at once, and its 100
+# directories one by one as a move of tagged entries does. Each figure is ten
+# moves there and back, start-up included, for a measurable time.
+moves() { # from to program...
+  local from=$1 to=$2
+  shift 2
   for _ in $(seq 10); do
-    "$@" "$data/many" "$data/moved/many"
-    "$@" "$data/moved/many" "$data/many"
+    "$@" "$from" "$to"
+    "$@" "$to" "$from"
   done
 }
 reset
-for _ in $(seq 3); do
-  best theirs moves mv
-  best ours moves "$program" move
+for _ in $(seq "$rounds"); do
+  best theirs moves "$data/many" "$data/moved/many" mv
+  best ours moves "$data/many" "$data/moved/many" "$program" move
 done
-report "move 100,000-file tree" 1.2
-
+report "move the tree" 1.2
+mkdir "$data/moved/many"
+mv_all() { mv "$1"/* "$2"/; }
 reset
 for _ in $(seq "$rounds"); do
+  best theirs moves "$data/many" "$data/moved/many" mv_all
+  best ours moves "$data/many" "$data/moved/many" "$program" move-all
+done
+report "move its 100 directories" 1.2
+rmdir "$data/moved/many"
+
+reset
+for _ in $(seq 3); do
   [ -d "$data/many" ] || "$program" make-tree "$data/many" 100000 100 0 0
   find "$data/many" >/dev/null; sync
   best theirs rm -rf "$data/many"

@@ -302,8 +302,17 @@ int CTerminal::escape(const char* text, int length) {
 }
 
 int CTerminal::operatingSystemCommand(const char* text, int length) {
+    // The text is UTF-8 (a window title naming a directory): a 0x9C that
+    // continues a character ("\xd7\x9c") is part of the text, not the
+    // string terminator.
+    int continuations = 0;
     for (int i = 2; i < length; ++i) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (continuations > 0 && isContinuation(byte)) {
+            --continuations;
+            continue;
+        }
+        continuations = std::max(sequenceLength(byte) - 1, 0);
         if (byte == 7 || byte == 0x9C) return i + 1;
         // ESC \ is the string terminator most programs send.
         if (byte == kEsc) {
@@ -322,7 +331,7 @@ int CTerminal::controlSequence(const char* text, int length) {
         p.otherPrefix = !p.privateMode;
         ++i;
     }
-    bool intermediate = false;
+    bool foreign = false;
     bool inParameter = false;
     int value = 0;
     for (; i < length; ++i) {
@@ -336,7 +345,12 @@ int CTerminal::controlSequence(const char* text, int length) {
             value = 0;
             inParameter = true;
         } else if (byte >= 0x20 && byte <= 0x2F) {
-            intermediate = true; // e.g. CSI 2 SP q: not one of ours
+            foreign = true; // an intermediate, e.g. CSI 2 SP q: not one of ours
+        } else if (byte >= 0x3A && byte <= 0x3F) {
+            // Parameter bytes we do not read (":" sub-parameters as in
+            // "CSI 38:5:1 m"): the sequence runs on to its final byte and
+            // is skipped.
+            foreign = true;
         } else {
             if (inParameter) {
                 if (p.count < 12) p.values[p.count] = value;
@@ -345,7 +359,7 @@ int CTerminal::controlSequence(const char* text, int length) {
             p.count = std::min(p.count, 12);
             // Sequences with another prefix ("CSI > 4 ; 1 m" and the like)
             // or intermediates are other terminals' extensions: skipped.
-            if (!intermediate && !p.otherPrefix) execute(static_cast<char>(byte), p);
+            if (!foreign && !p.otherPrefix) execute(static_cast<char>(byte), p);
             return i + 1;
         }
     }
@@ -354,6 +368,9 @@ int CTerminal::controlSequence(const char* text, int length) {
 
 // --- Cursor and lines ------------------------------------------------------------------------
 
+// A cursor below the scrolling region (a status line) moves down to the
+// last row and never scrolls the region, as in xterm; output there must not
+// scroll the text above it.
 void CTerminal::lineFeed() {
     m_column = 0;
     if (m_row == m_scrollBottom)
@@ -362,6 +379,9 @@ void CTerminal::lineFeed() {
         ++m_row;
 }
 
+// ESC M is the reverse index: the region scrolls down only when the cursor
+// is on its top row; elsewhere the cursor moves up (programs send it on any
+// row and expect the xterm behaviour).
 void CTerminal::reverseLineFeed() {
     if (m_row == m_scrollTop)
         scrollDown(m_scrollTop, m_scrollBottom, 1);
@@ -622,7 +642,12 @@ void CTerminal::selectGraphicRendition(const Parameters& p) {
     const int count = std::max(p.count, 1);
     for (int k = 0; k < count; ++k) {
         const int code = p.at(k);
-        if (code == 0) {
+        if (code == 38 || code == 48) {
+            // 256-colour and RGB colours ("38;5;n", "48;2;r;g;b") have no
+            // place in 16 colours: their numbers are skipped, not read as
+            // codes of their own (a 1 there is no "bright").
+            k += p.at(k + 1) == 5 ? 2 : p.at(k + 1) == 2 ? 4 : 0;
+        } else if (code == 0) {
             m_attribute = m_defaultAttribute;
             m_reverse = false;
         } else if (code == 1) {

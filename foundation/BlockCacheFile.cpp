@@ -192,7 +192,9 @@ bool BlockCacheFile::readAheadFromPageCache(int64_t blockOffset) {
     m_readAheadOffset = -1;
     iovec vector = {m_readAheadBuffer, static_cast<size_t>(BlockSize)};
     ssize_t got = preadv2(descriptor(), &vector, 1, blockOffset, RWF_NOWAIT);
-    if (got < 0 && errno != EAGAIN) m_noWaitReads = false; // not supported here
+    // Any failure but "would block" or an interruption means the system
+    // does not offer such reads for this file.
+    if (got < 0 && errno != EAGAIN && errno != EINTR) m_noWaitReads = false;
     // A short count may be the end of the file or a partly cached block;
     // the thread settles which.
     if (got != BlockSize) return false;

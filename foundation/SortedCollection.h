@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/PointerArray.h"
+
 #include <cstdint>
 
 // An owning array of untyped element pointers kept in ascending key order,
-// searched by halving.
+// searched by halving. The cursor (from PointerArray) is set by the searches
+// and by iteration.
 //
 // The type-dependent work (the key of an element, comparing a key with an
 // element, destroying an element) is virtual; TSortedCollection<T,K>
@@ -11,14 +14,14 @@
 // may coexist and a new element goes before the equal one the search meets;
 // with the unsorted flag, insert() appends without searching (for callers
 // that fill in order or do not search). Not thread-safe.
-class SortedCollection {
+class SortedCollection : public PointerArray<int64_t> {
 public:
     static constexpr int64_t InitialCapacity = 100;
 
-    SortedCollection();
+    SortedCollection() : PointerArray(InitialCapacity) {}
     // The typed layer clears the collection in its own destructor; here only
     // the array is freed.
-    virtual ~SortedCollection();
+    virtual ~SortedCollection() = default;
     SortedCollection(const SortedCollection&) = delete;
     SortedCollection& operator=(const SortedCollection&) = delete;
 
@@ -41,35 +44,17 @@ public:
     // 0 when stored; -1 when an equal key exists and duplicates are not
     // allowed, in which case the caller keeps the element.
     int insert(void* item);
-    // Takes the element at the cursor out without destroying it.
-    void* detach();
     // Destroys the element at the cursor and closes the gap.
     void remove();
     // Destroys every element in index order and empties the collection.
     void clear();
 
-    void* first();
-    void* next();
-    void* current() const;
-    void* at(int64_t index);
-    void* peek(int64_t index) const;
-
-    int64_t count() const { return m_count; }
-    int64_t capacity() const { return m_capacity; }
-    int64_t currentIndex() const { return m_current; }
     bool duplicates() const { return m_duplicates; }
     void setDuplicates(bool on) { m_duplicates = on; }
     bool unsorted() const { return m_unsorted; }
     void setUnsorted(bool on) { m_unsorted = on; }
 
 private:
-    bool inRange(int64_t index) const { return index >= 0 && index < m_count; }
-    void insertAt(int64_t index, void* item);
-
     bool m_duplicates = false;
     bool m_unsorted = false;
-    void** m_items;
-    int64_t m_count = 0;
-    int64_t m_capacity = InitialCapacity;
-    int64_t m_current = 0;
 };

@@ -65,6 +65,7 @@ private:
     // Index after the macro starting at text[i] (the command character).
     int macro(const Westring& text, int i, Westring& out);
     Westring word(const Westring& value) const { return ShellQuote::quoteInside(value, m_quote); }
+    Westring directory(const TPanel* panel, bool finalSlash) const;
     Westring tagged(TPanel* panel, bool fullPaths, bool untag, int room);
     Westring listFile();
     int ask(const Westring& text, int i);
@@ -125,17 +126,11 @@ int Expansion::macro(const Westring& text, int i, Westring& out) {
         return i + (after == L'f' ? 3 : 2);
     case L'p':
     case L's':
-        out = m_c.active
-                  ? word(next == L's' && !m_c.active->path.endsWith(L"/") ? m_c.active->path + L"/"
-                                                                          : m_c.active->path)
-                  : Westring();
+        out = directory(m_c.active, next == L's');
         return i + 2;
     case L'P':
     case L'S':
-        out = m_c.other
-                  ? word(next == L'S' && !m_c.other->path.endsWith(L"/") ? m_c.other->path + L"/"
-                                                                         : m_c.other->path)
-                  : Westring();
+        out = directory(m_c.other, next == L'S');
         return i + 2;
     case L'@':
         out = m_mode == CommandMacros::kScan ? Westring() : listFile();
@@ -162,6 +157,13 @@ int Expansion::macro(const Westring& text, int i, Westring& out) {
         out = word(currentName(m_c)); // the following character is kept
         return i + 1;
     }
+}
+
+Westring Expansion::directory(const TPanel* panel, bool finalSlash) const {
+    if (!panel) return Westring();
+    Westring path = panel->path;
+    if (finalSlash && !path.endsWith(L"/")) path += L'/';
+    return word(path);
 }
 
 Westring Expansion::tagged(TPanel* panel, bool fullPaths, bool untag, int room) {

@@ -6,6 +6,7 @@
 #include "dialogs/MessageBox.h"
 #include "foundation/FileNameCodec.h"
 #include "processes/ChildEnvironment.h"
+#include "processes/ChildSignalBlock.h"
 #include "processes/GuiProgramTest.h"
 #include "processes/ProgramLocator.h"
 #include "shell/Settings.h"
@@ -18,6 +19,7 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -38,45 +40,62 @@ Westring trimmed(const Westring& text) {
     return text.substr(start, end - start);
 }
 
-// The child side after fork: only async-signal-safe calls from here on.
-[[noreturn]] void execShell(const char* shell, char* const* argv, char* const* envp) {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
-        sigaction(signal, &action, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve(shell, argv, envp);
-    _exit(errno & 0xFF);
-}
-
-struct ShellCommand {
-    ChildEnvironment environment = ChildEnvironment::forChild();
-    Estring shell = environment.shell();
-    Estring line;
-    const char* argv[4] = {};
-    explicit ShellCommand(const Estring& commandLine) : line(commandLine) {
-        argv[0] = shell.c_str();
-        argv[1] = "-c";
-        argv[2] = line.c_str();
-    }
-    char* const* args() { return const_cast<char* const*>(argv); }
-};
-
-class ChildSignalBlock {
+// "$SHELL -c line" with its environment, built before fork: the child of a
+// threaded program may only make async-signal-safe calls.
+class ShellCommand {
 public:
-    ChildSignalBlock() {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGCHLD);
-        pthread_sigmask(SIG_BLOCK, &set, &m_previous);
+    explicit ShellCommand(const Estring& commandLine)
+        : m_environment(ChildEnvironment::forChild()), m_shell(m_environment.shell()),
+          m_line(commandLine), m_envp(m_environment.envp()) {
+        m_argv[0] = m_shell.c_str();
+        m_argv[1] = "-c";
+        m_argv[2] = m_line.c_str();
     }
-    ~ChildSignalBlock() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+
+    // Forks; the child runs prepare (async-signal-safe calls only) and then
+    // the shell. The parent gets the pid or -1.
+    template <typename Prepare> pid_t start(Prepare prepare) {
+        const pid_t pid = fork();
+        if (pid != 0) return pid;
+        prepare();
+        exec();
+    }
 
 private:
-    sigset_t m_previous;
+    [[noreturn]] void exec() {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
+            sigaction(signal, &action, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        // Descriptors the program has open without close-on-exec (its own
+        // files, another command's pseudo-terminal) are not the command's.
+        if (close_range(3, ~0U, 0) != 0) {
+            for (int fd = 3; fd < 1024; ++fd)
+                close(fd);
+        }
+        execve(m_shell.c_str(), const_cast<char* const*>(m_argv), m_envp);
+        _exit(errno & 0xFF);
+    }
+
+    ChildEnvironment m_environment;
+    Estring m_shell;
+    Estring m_line;
+    char* const* m_envp;
+    const char* m_argv[4] = {};
 };
+
+// The terminal sends Backspace as the byte 8 (^H); the line discipline's
+// erase character is made the same, so that Backspace also erases in
+// programs that read whole lines (read, cat, a plain prompt).
+void eraseWithBackspace(int slave) {
+    termios modes{};
+    if (tcgetattr(slave, &modes) != 0) return;
+    modes.c_cc[VERASE] = 8;
+    tcsetattr(slave, TCSANOW, &modes);
+}
 
 void sleepMs(int ms) {
     timespec ts{0, ms * 1000000L};
@@ -85,7 +104,8 @@ void sleepMs(int ms) {
 
 // Reads the child's output onto the user screen until it has ended and its
 // output is drained. Returns its result.
-int pumpOutput(pid_t pid, int master, CConsole& console, CTerminal& terminal) {
+// Returns its result; waitError gets the first error of waiting for it.
+int pumpOutput(pid_t pid, int master, CConsole& console, CTerminal& terminal, int& waitError) {
     bool ended = false, hungUp = false;
     int result = -1;
     char buffer[1024];
@@ -107,12 +127,9 @@ int pumpOutput(pid_t pid, int master, CConsole& console, CTerminal& terminal) {
                 ended = true;
                 result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             } else if (done < 0 && errno != EINTR) {
-                const int error = errno;
-                terminal.flush();
-                messageBox(Westring::fromUtf8(Estring::format("Error %d waiting for child", error)),
-                           Westring());
+                if (waitError == 0) waitError = errno;
                 // The child is gone (taken by someone else): nothing left to wait for.
-                if (error == ECHILD) ended = true;
+                if (errno == ECHILD) ended = true;
             }
         }
         if (hungUp) {
@@ -219,19 +236,16 @@ int CommandRunner::runInTerminal(const Estring& commandLine) {
     int master = -1, slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return -1;
     fcntl(master, F_SETFD, FD_CLOEXEC);
+    eraseWithBackspace(slave);
     ShellCommand command(commandLine);
-    char* const* envp = command.environment.envp();
     ChildSignalBlock block;
-    const pid_t pid = fork();
-    if (pid == 0) {
+    const pid_t pid = command.start([slave] {
         setsid();
         ioctl(slave, TIOCSCTTY, 0);
         dup2(slave, 0);
         dup2(slave, 1);
         dup2(slave, 2);
-        if (slave > 2) close(slave);
-        execShell(command.shell.c_str(), command.args(), envp);
-    }
+    });
     close(slave);
     if (pid < 0) {
         close(master);
@@ -240,26 +254,31 @@ int CommandRunner::runInTerminal(const Estring& commandLine) {
     CTerminal& terminal =
         CUserScreen::attachTerminal(console, master, settings().ConsoleScrollback);
     terminal.setRefreshInterval(kRefreshMs);
-    const int result = pumpOutput(pid, master, console, terminal);
+    int waitError = 0;
+    const int result = pumpOutput(pid, master, console, terminal, waitError);
     // Withdrawn before closing, so that no key is written to a closed (or
     // reused) descriptor.
     CUserScreen::detachTerminal(console);
     close(master);
+    // Shown only now: while the terminal is attached every key goes to the
+    // child, and the message could not be answered.
+    if (waitError != 0)
+        messageBox(Westring::fromUtf8(Estring::format("Error %d waiting for child", waitError)),
+                   Westring());
     return result;
 }
 
 int CommandRunner::runDetached(const Estring& commandLine) {
     ShellCommand command(commandLine);
-    char* const* envp = command.environment.envp();
     ChildSignalBlock block;
-    const pid_t pid = fork();
-    if (pid == 0) {
+    const pid_t pid = command.start([] {
+        // The middle child ends at once: the command becomes init's child,
+        // reaped there, in a session of its own.
         setsid();
         if (fork() != 0) _exit(0);
         const int null = open("/dev/null", O_RDONLY);
-        if (null >= 0) dup2(null, 0);
-        execShell(command.shell.c_str(), command.args(), envp);
-    }
+        if (null > 0) dup2(null, 0);
+    });
     if (pid < 0) return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

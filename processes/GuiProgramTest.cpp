@@ -2,6 +2,7 @@
 
 #include "foundation/Estring.h"
 #include "foundation/FileNameCodec.h"
+#include "processes/ChildSignalBlock.h"
 
 #include <cerrno>
 #include <csignal>
@@ -80,11 +81,8 @@ bool GuiProgramTest::isGuiProgram(const Westring& path) {
     // A path starting with "-" would be read as an option.
     const Estring bytes =
         (path.startsWith(L"-") ? Estring("./") : Estring()) + FileNameCodec::toBytes(path);
-    // The child must be waited for here, not by anyone else.
-    sigset_t childSignal, previous;
-    sigemptyset(&childSignal);
-    sigaddset(&childSignal, SIGCHLD);
-    pthread_sigmask(SIG_BLOCK, &childSignal, &previous);
+    // The children must be waited for here, not by anyone else.
+    ChildSignalBlock block;
     bool gui = false;
     const pid_t verify = startLoader(loader, "--verify", bytes, environ, -1);
     if (verify > 0 && waitFor(verify) == 0) {
@@ -108,6 +106,5 @@ bool GuiProgramTest::isGuiProgram(const Westring& path) {
             }
         }
     }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return gui;
 }

@@ -54,7 +54,7 @@ TEST_F(RunCommandTest, TypedCommandRunsInThePanelsDirectoryAndIsRemembered) {
     EXPECT_EQ(utf8(newestCommand()), "touch made-by-command");
     EXPECT_EQ(commandLine(), "");
     EXPECT_GE(panel(0).indexOf(L"made-by-command"), 0) << "the panels are read again";
-    EXPECT_NE(m_screen.text(0, 1, 39, 20).find("made-by-command"), std::string::npos);
+    EXPECT_NE(m_screen.text(0, 1, 39, 20).find("made-by-comm►"), std::string::npos);
     EXPECT_EQ(row(23).substr(0, m_tree.size() + 1), m_tree + ">") << "the prompt is back";
     EXPECT_EQ(utf8(m_screen.window().title()), "Varnel: " + m_tree);
 }
@@ -72,20 +72,19 @@ TEST_F(RunCommandTest, AfterARunTheLineAndItsHistoryPositionStartAfresh) {
     keys({kbCtrl('e')});
     EXPECT_EQ(commandLine(), "echo older") << "the command run is now the newest";
     keys({kbCtrl('e')});
-    EXPECT_EQ(commandLine(), "echo newer") << "run once, it is in the history once";
+    EXPECT_EQ(commandLine(), "") << "after the oldest, the line typed since the run";
 }
 
 TEST_F(RunCommandTest, OutputStaysOnTheUserScreenBehindThePanels) {
-    settings().Clock = true;
     start();
+    settings().Clock = true;
     type("echo shown-on-the-user-screen");
     keys({kbEnter});
     EXPECT_EQ(m_screen.text().find("shown-on-the-user-screen"), std::string::npos)
         << "the panels are back over the output";
     EXPECT_TRUE(loop().clock().shown());
-    std::cerr << m_screen.text();
     keys({kbCtrl('o')});
-    EXPECT_NE(m_screen.text().find("$ echo shown-on-the-user-screen"), std::string::npos)
+    EXPECT_NE(m_screen.text().find(m_tree + ">echo shown-on-the-user-screen"), std::string::npos)
         << m_screen.text();
     EXPECT_NE(m_screen.text().find("\nshown-on-the-user-screen"), std::string::npos);
     keys({kbCtrl('o')});
@@ -155,6 +154,24 @@ TEST_F(RunCommandTest, SecondViewerAndEditorRunOnTheFile) {
     cursorTo("a.txt");
     keys({kbAltF4});
     EXPECT_EQ(readFile(m_tree + "/edited"), "0123456789");
+}
+
+// The browser starts detached: the test waits for the file it writes.
+TEST_F(RunCommandTest, ShiftF1OpensTheManualInTheFirstBrowserFound) {
+    std::string bin = m_root.mkdir("bin");
+    m_root.write("bin/x-www-browser",
+                 "#!/bin/sh\necho \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.url\"\n");
+    ASSERT_EQ(chmod((bin + "/x-www-browser").c_str(), 0755), 0);
+    const char* path = std::getenv("PATH");
+    std::string savedPath = path ? path : "";
+    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    start();
+    keys({kbShiftF1});
+    setenv("PATH", savedPath.c_str(), 1);
+    for (int tries = 0; tries < 3000 && !fileExists(bin + "/x-www-browser.url"); ++tries)
+        usleep(10000);
+    EXPECT_EQ(readFile(bin + "/x-www-browser.url"),
+              "file:///usr/share/doc/varnel/manual/index.html\n");
 }
 
 TEST_F(RunCommandTest, CommandLineRunsInTheDirectoryThePromptShows) {

@@ -99,6 +99,9 @@ TEST_F(TerminalTest, SequencesDrawTheExpectedScreen) {
         {"keypad modes", "\033=a\033>b", "ab\n\n\n", "2,0"},
         {"title ended by BEL", "\033]0;title\007ab", "ab\n\n\n", "2,0"},
         {"title ended by ST", "\033]2;title\033\\ab", "ab\n\n\n", "2,0"},
+        {"title with a UTF-8 character holding 0x9C", "\033]0;\xd7\x9c dir\007ab", "ab\n\n\n",
+         "2,0"},
+        {"sub-parameters skip the sequence", "a\033[38:5:1mb\033[1:2Hc", "abc\n\n\n", "3,0"},
         {"unknown control sequence", "a\033[5nb\033[2 qc", "abc\n\n\n", "3,0"},
         {"other controls ignored", std::string("a\001\002\016b"), "ab\n\n\n", "2,0"},
         {"UTF-8 text", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac\n\n\n",
@@ -163,6 +166,10 @@ TEST_F(TerminalTest, SelectGraphicRenditionChangesTheAttribute) {
         {"\033[31;42m\033[0m", base},
         {"\033[>4;1m", base},
         {"\033[38;5;200m", base},
+        {"\033[38;5;1m", base},
+        {"\033[48;5;4;31m", static_cast<uint8_t>((base & 0xF0) | 4)},
+        {"\033[38;2;1;4;31m", base},
+        {"\033[38:5:1m", base},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

@@ -2,11 +2,18 @@
 #include "console/KeyCodes.h"
 #include "processes/CommandExecutor.h"
 #include "processes/CommandRunner.h"
+#include "processes/GuiProgramTest.h"
 #include "tests/processes/ProcessTestFixture.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -65,8 +72,57 @@ TEST_F(RunnerTest, TrailingAmpersandReturnsAtOnce) {
         ("sh -c 'while [ ! -e " + go + " ]; do sleep 0.02; done; touch " + done + "' &").c_str());
     EXPECT_EQ(CommandRunner::run(line), 0);
     EXPECT_FALSE(fileExists(done));
+    // The command is not our child: nothing is left for us to reap.
+    int status = 0;
+    EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
     dir.write("go", "");
     EXPECT_TRUE(waitForFile(done));
+}
+
+// The descriptors open in the program, as /proc lists them.
+std::set<std::string> openDescriptors() {
+    std::set<std::string> names;
+    DIR* fds = opendir("/proc/self/fd");
+    while (dirent* e = fds ? readdir(fds) : nullptr)
+        names.insert(e->d_name);
+    if (fds) closedir(fds);
+    return names;
+}
+
+TEST_F(RunnerTest, RunsLeakNoDescriptorsEitherWay) {
+    // A descriptor of the program's own without close-on-exec: no command
+    // may inherit it.
+    const int own = open("/dev/null", O_RDONLY);
+    ASSERT_GE(own, 3);
+    const std::set<std::string> before = openDescriptors();
+    const std::string check =
+        "[ -e /proc/$$/fd/" + std::to_string(own) + " ] && echo leaked || echo closed";
+    EXPECT_EQ(CommandRunner::run(
+                  Westring::fromUtf8((check + " > '" + dir / "terminal.txt" + "'").c_str())),
+              0);
+    EXPECT_EQ(readFile(dir / "terminal.txt"), "closed\n");
+    EXPECT_EQ(CommandRunner::run(
+                  Westring::fromUtf8((check + " > '" + dir / "detached.txt" + "' &").c_str())),
+              0);
+    EXPECT_TRUE(waitForFile(dir / "detached.txt"));
+    GuiProgramTest::isGuiProgram(L"/bin/sh");
+    EXPECT_EQ(openDescriptors(), before);
+    close(own);
+    for (int i = 0; i < 1000 && readFile(dir / "detached.txt").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(readFile(dir / "detached.txt"), "closed\n");
+}
+
+TEST_F(RunnerTest, ExitCodeArrivesWhenChildSignalIsIgnored) {
+    // Started by a parent that ignores SIGCHLD, the program inherits that;
+    // the kernel would then reap the child before its status is read.
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGCHLD, &ignore, &previous);
+    EXPECT_EQ(CommandRunner::run(L"sleep 0.1; exit 3"), 3);
+    sigaction(SIGCHLD, &previous, nullptr);
 }
 
 TEST_F(RunnerTest, SetReachesLaterChildren) {
@@ -113,7 +169,9 @@ TEST_F(RunnerTest, KeysTypedWhileACommandRunsReachIt) {
         while (!stop && !CUserScreen::terminal(screen.console()))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (stop) return;
-        screen.pushText("hello");
+        screen.pushText("helo");
+        screen.pushKey(kbBackspace); // erases in a line read as a whole, too
+        screen.pushText("lo");
         screen.pushKey(kbEnter);
     });
     const int result = execute(L"read line; echo \"got $line\" > typed.txt");
@@ -122,6 +180,27 @@ TEST_F(RunnerTest, KeysTypedWhileACommandRunsReachIt) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(readFile(dir / "typed.txt"), "got hello\n");
     EXPECT_FALSE(screen.console().keyAvailable());
+}
+
+TEST_F(RunnerTest, TypingAheadOfACommandThatReadsNothingNeverBlocksTheWindow) {
+    // Keys are handed over on the window thread: a command that reads no
+    // input must not stop it, however much is typed (here, a long paste).
+    const std::string go = dir / "go";
+    std::atomic<bool> stop{false};
+    std::thread typist([&] {
+        while (!stop && !CUserScreen::terminal(screen.console()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::string text(1000, 'x');
+        for (int k = 0; k < 300 && !stop; ++k)
+            screen.pushText(text.c_str());
+        dir.write("go", "");
+    });
+    const Westring line = Westring::fromUtf8(
+        ("for i in $(seq 200); do [ -e " + go + " ] && exit 0; sleep 0.05; done; exit 7").c_str());
+    const int result = CommandRunner::run(line);
+    stop = true;
+    typist.join();
+    EXPECT_EQ(result, 0) << "typing blocked until the command ended";
 }
 
 TEST_F(RunnerTest, UnsetShellFallsBackToBinSh) {
