@@ -60,13 +60,14 @@ bool CodePage::toWide(int codePage, const char* text, int length, Westring& out)
         char* o = reinterpret_cast<char*>(w + written);
         size_t outLeft = static_cast<size_t>(room - written) * sizeof(wchar_t);
         size_t r = cv.convert(&in, &inLeft, &o, &outLeft);
+        int error = errno; // Growing the buffer below may change errno.
         written = static_cast<int>(reinterpret_cast<wchar_t*>(o) - w);
         if (r != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG || written == room) {
+        if (error == E2BIG || written == room) {
             // A multi-byte page or a byte giving two characters: make room.
             room += room / 2 + 4;
             w = out.buffer(room);
-            if (errno == E2BIG) continue;
+            if (error == E2BIG) continue;
         }
         // The converter rejects this byte: mark it and go on with the next.
         w[written++] = kReplacement;
@@ -93,14 +94,15 @@ Estring CodePage::fromWide(int codePage, const Westring& text) {
         char* o = b + written;
         size_t outLeft = static_cast<size_t>(room - written);
         size_t r = cv.convert(&in, &inLeft, &o, &outLeft);
+        int error = errno; // Growing the buffer below may change errno.
         written = static_cast<int>(o - b);
         if (r != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG || written == room) {
+        if (error == E2BIG || written == room) {
             room += room / 2 + 4;
             b = out.buffer(room);
-            if (errno == E2BIG) continue;
+            if (error == E2BIG) continue;
         }
-        if (errno == EINVAL) break; // Cannot happen with whole characters; never loop on it.
+        if (error == EINVAL) break; // Cannot happen with whole characters; never loop on it.
         // A character the code page lacks.
         b[written++] = '?';
         in += sizeof(wchar_t);

@@ -230,6 +230,14 @@ int StdFile::truncate(int64_t length) {
     if (m_fd < 0) return fail(EBADF);
     if (int error = flush()) return error;
     if (ftruncate(m_fd, length) != 0) return fail(errno);
+    // Read-ahead past the new end is gone from the file: drop the buffer so
+    // the next read sees the file as it now is, from the same position.
+    if (m_mode == Reading && m_bufferFill > 0 && m_filePos > length) {
+        int64_t position = StdFile::tell();
+        if (lseek(m_fd, position, SEEK_SET) < 0) return fail(errno);
+        m_filePos = position;
+        m_bufferPos = m_bufferFill = 0;
+    }
     return 0;
 }
 

@@ -154,6 +154,22 @@ TEST(FileStdFile, AppendKeepsContentsAndTruncateCuts) {
     EXPECT_EQ(test::readFile(path), "");
 }
 
+TEST(FileStdFile, TruncateDropsBufferedBytesPastTheNewEnd) {
+    test::TempDir dir;
+    std::string path = dir.write("f", "abcdefgh");
+    StdFile file;
+    ASSERT_EQ(file.open(wide(path), StdFile::OpenWrite | StdFile::OpenRead | StdFile::OpenAppend),
+              0);
+    ASSERT_EQ(file.seek(0), 0);
+    char buffer[16];
+    ASSERT_EQ(file.read(buffer, 2), 0); // the whole file is in the buffer now
+    ASSERT_EQ(file.truncate(4), 0);
+    size_t count = 0;
+    ASSERT_EQ(file.read(buffer, sizeof buffer, &count), 0);
+    EXPECT_EQ(std::string(buffer, count), "cd");
+    EXPECT_EQ(file.tell(), 4);
+}
+
 TEST(FileStdFile, SeekInsideBufferAndSwitchToWriting) {
     test::TempDir dir;
     std::string path = dir.write("f", pattern(9000));
