@@ -1,8 +1,10 @@
 #include "AppFixture.h"
 
-#include "app/WindowTitle.h"
+#include "shell/EnvironmentTable.h"
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace test {
@@ -156,20 +158,28 @@ TEST_F(RunCommandTest, SecondViewerAndEditorRunOnTheFile) {
     EXPECT_EQ(readFile(m_tree + "/edited"), "0123456789");
 }
 
-// The browser starts detached: the test waits for the file it writes.
+// The browser starts detached. The test process takes in the orphaned
+// browser (as a subreaper), waits for the file it writes and then for the
+// process to end, so nothing is left running.
 TEST_F(RunCommandTest, ShiftF1OpensTheManualInTheFirstBrowserFound) {
     std::string bin = m_root.mkdir("bin");
     m_root.write("bin/x-www-browser",
                  "#!/bin/sh\necho \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.url\"\n");
     ASSERT_EQ(chmod((bin + "/x-www-browser").c_str(), 0755), 0);
+    // The session layer of the children's environment, as "set PATH=..."
+    // on the command line would change it.
     const char* path = std::getenv("PATH");
-    std::string savedPath = path ? path : "";
-    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    sessionEnvironment().set("PATH", (bin + ":" + (path ? path : "")).c_str());
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     start();
     keys({kbShiftF1});
-    setenv("PATH", savedPath.c_str(), 1);
+    sessionEnvironment().remove("PATH");
     for (int tries = 0; tries < 3000 && !fileExists(bin + "/x-www-browser.url"); ++tries)
         usleep(10000);
+    // The runner's SIGCHLD handler may reap it first: then there is no child.
+    for (int tries = 0; tries < 3000 && waitpid(-1, nullptr, WNOHANG) >= 0; ++tries)
+        usleep(10000);
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
     EXPECT_EQ(readFile(bin + "/x-www-browser.url"),
               "file:///usr/share/doc/varnel/manual/index.html\n");
 }
