@@ -60,15 +60,7 @@ void Application::loadConfiguration() {
     ConfigFile file;
     file.setErrorReporter(
         [](const Westring& message, const Westring& detail) { messageBox(message, detail); });
-    TScreenGeometry screen;
-    screen.lines = m_console.rows();
-    screen.columns = m_console.columns();
-    screen.fontSize = m_console.fontSize();
-    screen.fontFamily = m_console.fontFamily();
-    TScreenGeometry before = screen;
-    file.load(ProgramFiles::current().path(ProgramFiles::kConfig), screen);
-    if (!screen.sameAs(before))
-        m_console.resize(screen.columns, screen.lines, screen.fontFamily, screen.fontSize);
+    file.loadIntoConsole(ProgramFiles::current().path(ProgramFiles::kConfig), m_console);
 }
 
 // The panels need at least 80 x 25 cells.

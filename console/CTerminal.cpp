@@ -54,7 +54,9 @@ void writeAll(int fd, const char* bytes, int length) {
     while (length > 0) {
         const ssize_t written = ::write(fd, bytes, static_cast<size_t>(length));
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return; // write errors are ignored: the child may be gone
+        // Write errors are ignored: the child may be gone, or (a descriptor
+        // without blocking, EAGAIN) reads no input while its buffer is full.
+        if (written <= 0) return;
         bytes += written;
         length -= static_cast<int>(written);
     }
@@ -169,7 +171,7 @@ void CTerminal::scan(const char* text, int length) {
     int i = 0;
     while (i < length) {
         const unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 32) {
+        if (byte >= 32 && byte != 0x7F) { // DEL is a control byte, not text
             ++i;
             continue;
         }
@@ -589,6 +591,9 @@ void CTerminal::deleteLines(int count) {
     scrollUp(m_row, bottom, count, false);
 }
 
+// Without exactly two parameters (the plain "CSI r" that full-screen
+// programs send on exit) the region becomes the whole screen again; a
+// bound outside the screen takes the screen's edge.
 void CTerminal::setScrollRegion(const Parameters& p) {
     int top = 0, bottom = m_rows - 1;
     if (p.count == 2) {

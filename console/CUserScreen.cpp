@@ -14,6 +14,8 @@
 namespace {
 
 // Control characters (C0, DEL and C1) are not shown; everything else is.
+// Not libc's isprint: in a UTF-8 locale it calls every byte above 127
+// unprintable, and accented letters of the text would vanish.
 bool isPrintable(uint32_t ch) {
     return ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0) && ch != 0xFFFFFFFF;
 }

@@ -150,7 +150,7 @@ int pumpOutput(pid_t pid, int master, CConsole& console, CTerminal& terminal, in
         if (got > 0) {
             buffer[got] = 0;
             CUserScreen::printText(console, buffer);
-        } else if (!(got < 0 && errno == EINTR)) {
+        } else if (!(got < 0 && (errno == EINTR || errno == EAGAIN))) {
             hungUp = true; // every slave descriptor is closed
         }
     }
@@ -236,6 +236,10 @@ int CommandRunner::runInTerminal(const Estring& commandLine) {
     int master = -1, slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return -1;
     fcntl(master, F_SETFD, FD_CLOEXEC);
+    // Keys are written on the window thread: when the command reads no
+    // input and the buffer is full, a key is dropped rather than the window
+    // (and detaching the terminal, which waits for it) blocked.
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     eraseWithBackspace(slave);
     ShellCommand command(commandLine);
     ChildSignalBlock block;
@@ -275,7 +279,7 @@ int CommandRunner::runDetached(const Estring& commandLine) {
         // The middle child ends at once: the command becomes init's child,
         // reaped there, in a session of its own.
         setsid();
-        if (fork() != 0) _exit(0);
+        if (_Fork() != 0) _exit(0); // _Fork: fork is not async-signal-safe
         const int null = open("/dev/null", O_RDONLY);
         if (null > 0) dup2(null, 0);
     });

@@ -103,7 +103,7 @@ TEST_F(TerminalTest, SequencesDrawTheExpectedScreen) {
          "2,0"},
         {"sub-parameters skip the sequence", "a\033[38:5:1mb\033[1:2Hc", "abc\n\n\n", "3,0"},
         {"unknown control sequence", "a\033[5nb\033[2 qc", "abc\n\n\n", "3,0"},
-        {"other controls ignored", std::string("a\001\002\016b"), "ab\n\n\n", "2,0"},
+        {"other controls ignored", std::string("a\001\002\016\177b"), "ab\n\n\n", "2,0"},
         {"UTF-8 text", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac\n\n\n",
          "5,0"},
         {"eighty-first character wraps", "0123456789", "0123456789\n\n\n", "10,0"},

@@ -3,6 +3,7 @@
 #include "processes/CommandExecutor.h"
 #include "processes/CommandRunner.h"
 #include "processes/GuiProgramTest.h"
+#include "processes/ProgramLocator.h"
 #include "tests/processes/ProcessTestFixture.h"
 
 #include <atomic>
@@ -125,6 +126,17 @@ TEST_F(RunnerTest, ExitCodeArrivesWhenChildSignalIsIgnored) {
     sigaction(SIGCHLD, &previous, nullptr);
 }
 
+TEST_F(RunnerTest, X11ProgramStartsDetachedUnlessForcedIntoTheTerminal) {
+    if (ProgramLocator::find(L"xclip").empty()) GTEST_SKIP() << "no X11 program installed";
+    const std::string done = dir / "done";
+    // "-version" needs no display. A run that waited would give the 5.
+    const Westring line =
+        Westring::fromUtf8(("xclip -version 2>/dev/null; touch '" + done + "'; exit 5").c_str());
+    EXPECT_EQ(CommandRunner::run(line), 0);
+    EXPECT_TRUE(waitForFile(done));
+    EXPECT_EQ(CommandRunner::run(L"#" + line), 5);
+}
+
 TEST_F(RunnerTest, SetReachesLaterChildren) {
     EXPECT_EQ(execute(L"set VARNEL_TEST_NAME=some value"), 0);
     EXPECT_EQ(execute(L"echo \"$VARNEL_TEST_NAME\" > out.txt"), 0);
@@ -195,8 +207,9 @@ TEST_F(RunnerTest, TypingAheadOfACommandThatReadsNothingNeverBlocksTheWindow) {
             screen.pushText(text.c_str());
         dir.write("go", "");
     });
-    const Westring line = Westring::fromUtf8(
-        ("for i in $(seq 200); do [ -e " + go + " ] && exit 0; sleep 0.05; done; exit 7").c_str());
+    const Westring line = Westring::fromUtf8(("stty -icanon -echo; for i in $(seq 200); do [ -e " +
+                                              go + " ] && exit 0; sleep 0.05; done; exit 7")
+                                                 .c_str());
     const int result = CommandRunner::run(line);
     stop = true;
     typist.join();
