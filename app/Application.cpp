@@ -7,6 +7,7 @@
 #include "app/PanelKeyCommands.h"
 #include "app/PathNormaliser.h"
 #include "app/ProgramCommands.h"
+#include "app/FileCommandKeys.h"
 #include "app/RunCommands.h"
 #include "app/Setup.h"
 #include "app/WindowTitle.h"
@@ -112,6 +113,7 @@ void Application::installCommands() {
     ProgramCommands::install(keys);
     DirectoryCommands::install(keys);
     RunCommands::install(keys);
+    FileCommandKeys::install(keys);
     RunCommands::attach(*m_loop);
 }
 
