@@ -98,6 +98,7 @@ int run(const char* what, const std::string& from, const std::string& to) {
     const Westring source = fileNameToWide(from.c_str());
     const Westring destination = fileNameToWide(to.c_str());
     RunningOperation running;
+    const double start = CopyProgress::now();
     int result;
     if (std::strcmp(what, "delete") == 0) {
         result = deleter.deleteDirectory(source);
@@ -125,6 +126,8 @@ int run(const char* what, const std::string& from, const std::string& to) {
         }
     }
     progress.close();
+    // The operation alone, as a user of the running program waits for it.
+    std::printf("operation_seconds %.6f\n", CopyProgress::now() - start);
     if (result != 0) std::fprintf(stderr, "%s failed: %d\n", what, result);
     return result == 0 ? 0 : 1;
 }

@@ -97,6 +97,7 @@ for _ in $(seq "$rounds"); do
   best ours moves "$data/many" "$data/moved/many" "$program" move
 done
 report "move the tree" 1.2
+theirs_tree=$theirs
 mkdir "$data/moved/many"
 mv_all() { mv "$1"/* "$2"/; }
 reset
@@ -106,6 +107,11 @@ for _ in $(seq "$rounds"); do
 done
 report "move its 100 directories" 1.2
 rmdir "$data/moved/many"
+# Inside the running program a move costs no start-up: the operation alone.
+op=$("$program" move "$data/many" "$data/moved/many" | awk '/^operation_seconds/ {print $2}')
+"$program" move "$data/moved/many" "$data/many" >/dev/null
+printf '%-24s ours %.6f s for the operation alone (mv above: %.6f s a process)\n' \
+  "move the tree" "$op" "$(echo "$theirs_tree / 20" | bc -l)"
 
 reset
 for _ in $(seq 3); do

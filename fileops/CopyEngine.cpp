@@ -46,14 +46,6 @@ Westring parentOf(const Westring& path) {
     return directory.empty() ? Westring(L".") : directory;
 }
 
-// The device of the directory that will hold path; false when unknown.
-bool destinationDevice(const Westring& path, dev_t& device) {
-    struct stat status;
-    if (stat(bytesOf(parentOf(path)).c_str(), &status) != 0) return false;
-    device = status.st_dev;
-    return true;
-}
-
 // The canonical form of a path whose last component may not exist yet.
 bool resolve(const Westring& path, std::string& out) {
     char buffer[PATH_MAX];
@@ -151,6 +143,22 @@ int CopyEngine::moveEntry(const Westring& source, const Westring& destination, i
                           int count) {
     m_progress.show(CopyProgress::kMoving, source, destination, index, count);
     return runEntry(source, destination, true);
+}
+
+// The device of the directory that will hold path; false when unknown. The
+// entries of one command mostly go to one directory, so its device is kept.
+bool CopyEngine::destinationDevice(const Westring& path, dev_t& device) {
+    const Westring parent = parentOf(path);
+    if (!m_parentPath.empty() && parent.sameAs(m_parentPath)) {
+        device = m_parentDevice;
+        return true;
+    }
+    struct stat status;
+    if (stat(bytesOf(parent).c_str(), &status) != 0) return false;
+    m_parentPath = parent;
+    m_parentDevice = status.st_dev;
+    device = status.st_dev;
+    return true;
 }
 
 // The loop shared by copy and move: try, then settle an existing destination

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/types.h>
 
 class CopyProgress;
 class DeleteEngine;
@@ -59,6 +60,7 @@ public:
 private:
     static constexpr int kAgain = 0x7FFF0001; // internal: try the entry once more
 
+    bool destinationDevice(const Westring& path, dev_t& device);
     int runEntry(const Westring& source, const Westring& destination, bool move);
     int attempt(const Westring& source, const Westring& destination, bool move, bool& rename);
     int renameEntry(const Westring& source, const Westring& destination, bool& rename);
@@ -87,5 +89,7 @@ private:
     int m_policy = kAsk;
     bool m_mergeAll = false;
     bool m_lowerCaseNames = false;
-    unsigned m_umask; // of the process when the command started
+    unsigned m_umask;      // of the process when the command started
+    Westring m_parentPath; // the last destination directory looked at, and its device
+    dev_t m_parentDevice = 0;
 };

@@ -81,7 +81,7 @@ void CopyProgress::ensureWindow(int width) {
 }
 
 void CopyProgress::writeLine(int row, const Westring& text) {
-    if (m_lines[row] == text) return;
+    if (m_lines[row].sameAs(text)) return;
     m_lines[row] = text;
     Win& win = *m_window;
     win.writeText(1, row, text);
@@ -147,7 +147,7 @@ void CopyProgress::drawTimeLine() {
     if (second == m_lastSecond && m_lastFilled >= 0 && !m_lastTimeLine.empty()) return;
     m_lastSecond = second;
     Westring text = timeLine(elapsed, m_done, m_total);
-    if (text.empty() || text == m_lastTimeLine) return;
+    if (text.empty() || text.sameAs(m_lastTimeLine)) return;
     m_lastTimeLine = text;
     m_window->writeText(1, 6, text);
     m_window->clearToEndOfLine(m_window->attribute());

@@ -111,12 +111,12 @@ int DeleteEngine::askTree(const Westring& path) {
 // Directories count as read-only by their mode as files do; deleting one
 // means giving the owner write permission back first, so that its entries
 // can go too.
-int DeleteEngine::checkReadOnlyDirectory(const Westring& path, int mode) {
+int DeleteEngine::checkReadOnlyDirectory(const Westring& path, int deleteMode) {
     struct stat status;
     const Estring bytes = bytesOf(path);
     if (lstat(bytes.c_str(), &status) != 0) return 0;
     if (!isReadOnly(status.st_mode, status.st_uid, status.st_gid)) return 0;
-    if (mode != kSilent && m_policy != kAll) {
+    if (deleteMode != kSilent && m_policy != kAll) {
         if (m_policy == kNone) return kSkipped;
         switch (messageBox(L"Directory is Read Only, Delete anyway?", path.c_str(),
                            mbOkCancelSkipAllNone)) {
@@ -135,7 +135,8 @@ int DeleteEngine::checkReadOnlyDirectory(const Westring& path, int mode) {
         }
     }
     if (chmod(bytes.c_str(), (status.st_mode & 07777) | S_IWUSR) != 0) {
-        if (mode != kSilent) messageBox(L"Unable to clear Read Only flag", path.c_str(), mbOk);
+        if (deleteMode != kSilent)
+            messageBox(L"Unable to clear Read Only flag", path.c_str(), mbOk);
         return kSkipped;
     }
     return 0;

@@ -66,7 +66,7 @@ private:
     };
     int deleteChild(const Folder& folder, const char* name, const Westring& path);
     int checkReadOnlyChild(const Folder& folder, const char* name, const Westring& path);
-    int checkReadOnlyDirectory(const Westring& path, int mode);
+    int checkReadOnlyDirectory(const Westring& path, int deleteMode);
     int deleteContents(const Westring& path);
     int removeEmptyDirectory(const Westring& path);
     int askTree(const Westring& path);

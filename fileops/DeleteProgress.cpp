@@ -29,7 +29,7 @@ void DeleteProgress::show(const Westring& path) {
         m_window->writeCentred(0, Westring(L"Deleting the file"));
         m_shown.clear();
     }
-    if (name == m_shown) return;
+    if (name.sameAs(m_shown)) return;
     m_shown = name;
     m_window->writeText(0, 1, Westring());
     m_window->clearToEndOfLine(m_window->attribute());

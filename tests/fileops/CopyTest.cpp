@@ -26,7 +26,7 @@ TEST(DestinationNameTest, RenamePatterns) {
     };
     for (const PatternCase& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " on " + c.name);
-        EXPECT_EQ(DestinationName::applyPattern(wide(c.pattern), wide(c.name)), wide(c.expected));
+        EXPECT_EQ(utf8(DestinationName::applyPattern(wide(c.pattern), wide(c.name))), c.expected);
     }
 }
 

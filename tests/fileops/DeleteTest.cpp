@@ -225,7 +225,7 @@ TEST_F(MakeDirectoryTest, CreatesAndPutsTheCursorOnIt) {
     ASSERT_EQ(stat((source + "/new dir").c_str(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     ASSERT_NE(left.current(), nullptr);
-    EXPECT_EQ(Westring(left.current()->name()), Westring(L"new dir"));
+    EXPECT_EQ(utf8(left.current()->name()), "new dir");
 }
 
 TEST_F(MakeDirectoryTest, ExistingNamesAreReported) {

@@ -29,6 +29,11 @@ inline Westring wide(const std::string& bytes) {
     return FileNameCodec::toWide(bytes.c_str());
 }
 
+// Wide text as UTF-8, for exact comparisons (Westring's == ignores case).
+inline std::string utf8(const Westring& text) {
+    return text.toUtf8().c_str();
+}
+
 inline void setTime(const std::string& path, time_t when) {
     struct timespec times[2] = {{when, 0}, {when, 0}};
     utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);

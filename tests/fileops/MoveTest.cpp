@@ -38,7 +38,7 @@ TEST_F(MoveCommandTest, RenameInPlacePutsTheCursorOnTheNewName) {
     EXPECT_TRUE(seen("Move/Rename \"a\" to"));
     EXPECT_EQ(test::readFile(source + "/zz"), "a");
     ASSERT_NE(left.current(), nullptr);
-    EXPECT_EQ(Westring(left.current()->name()), Westring(L"zz"));
+    EXPECT_EQ(utf8(left.current()->name()), "zz");
 }
 
 TEST_F(MoveCommandTest, RenameOntoAnExistingFileAsksAndNeverOverwritesSilently) {

@@ -10,13 +10,13 @@ namespace {
 
 TEST(CopyProgressTest, TimeLine) {
     localeFormats().set(L',', LocaleFormats::kDayMonthYear, L'.');
-    EXPECT_EQ(CopyProgress::timeLine(0, 10, 100), Westring());
-    EXPECT_EQ(CopyProgress::timeLine(5, 0, 100), Westring());
+    EXPECT_EQ(utf8(CopyProgress::timeLine(0, 10, 100)), "");
+    EXPECT_EQ(utf8(CopyProgress::timeLine(5, 0, 100)), "");
     // 75 s for 1.5 MB of 6 MB: 20,000 bytes a second, 225 s left.
-    EXPECT_EQ(CopyProgress::timeLine(75, 1500000, 6000000),
-              Westring(L"Time: 1:15  BPS:  20,000  ETA: 3:45"));
-    EXPECT_EQ(CopyProgress::timeLine(2, 4000000000ULL, 4000000000ULL),
-              Westring(L"Time: 0:02  BPS: 2,000,000,000  ETA: 0:00"));
+    EXPECT_EQ(utf8(CopyProgress::timeLine(75, 1500000, 6000000)),
+              "Time: 1:15  BPS:  20,000  ETA: 3:45");
+    EXPECT_EQ(utf8(CopyProgress::timeLine(2, 4000000000ULL, 4000000000ULL)),
+              "Time: 0:02  BPS: 2,000,000,000  ETA: 0:00");
 }
 
 TEST(CopyProgressTest, BarCells) {
@@ -43,6 +43,9 @@ TEST_F(ProgressWindowTest, CopyingWindowLayout) {
 ║ /to/a                                    ║
 ║ (2 of 5)                                 ║
 ║ ████████████████████░░░░░░░░░░░░░░░░░░░░ ║)"));
+    // Names differing only in letter case are different names.
+    progress.show(CopyProgress::kCopying, wide("/from/A"), wide("/to/A"), 3, 5);
+    EXPECT_NE(screenRow(6).find("/from/A"), std::string::npos);
     progress.close();
     EXPECT_EQ(screenRow(5).find("Copying"), std::string::npos);
 }
@@ -68,7 +71,7 @@ TEST(FileErrorBoxTest, ErrorTable) {
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(FileErrorBox::textFor(c.error), Westring::fromUtf8(c.text));
+        EXPECT_EQ(utf8(FileErrorBox::textFor(c.error)), c.text);
         EXPECT_EQ(FileErrorBox::offersRetry(c.error), c.retry);
         EXPECT_EQ(FileErrorBox::namesDestination(c.error), c.destination);
     }
