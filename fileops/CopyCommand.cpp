@@ -46,15 +46,6 @@ Westring entryPath(const TPanel& panel, const entry& e) {
     return PathName::withTrailingSeparator(panel.path) + e.name();
 }
 
-Westring trimmed(const Westring& text) {
-    int start = 0, end = text.length();
-    while (start < end && (text[start] == L' ' || text[start] == L'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == L' ' || text[end - 1] == L'\t'))
-        --end;
-    return text.substr(start, end - start);
-}
-
 bool isSeparatorChar(wchar_t c) {
     return c == L' ' || c == L',' || c == L';' || c == L'\t';
 }
@@ -103,7 +94,7 @@ bool CopyCommand::askDestination(TPanel& source, const TPanel& destination, int 
 // checks it: tagged entries need an existing directory, a single entry needs
 // at least an existing directory to receive its new name.
 bool CopyCommand::checkDestination(const TPanel& source, Plan& plan) {
-    Westring text = trimmed(plan.destination);
+    Westring text = plan.destination.trimmed();
     if (text.empty()) return false;
     const bool pattern = DestinationName::hasWildcards(PathName::namePart(text));
     const bool slash = text.endsWith(L"/");

@@ -27,15 +27,6 @@ Westring shortened(const Westring& text) {
     return out;
 }
 
-Westring trimmed(const Westring& text) {
-    int start = 0, end = text.length();
-    while (start < end && text[start] == L' ')
-        ++start;
-    while (end > start && text[end - 1] == L' ')
-        --end;
-    return text.substr(start, end - start);
-}
-
 void rereadBoth(TPanel& panel, TPanel& other) {
     panel.reread = other.reread = true;
     panel.redraw = other.redraw = true;
@@ -129,7 +120,7 @@ int DeleteCommand::runNamed(TPanel& panel, TPanel& other) {
         dialog.addOkCancel(-1, 3, 1);
         if (dialog.run() != 13) return 27;
     }
-    name = trimmed(name);
+    name = name.trimmed();
     if (name.empty()) return 27;
     const Westring path = PanelNavigation::normalise(panel.path, name);
     DescriptionFiles descriptions;

@@ -30,15 +30,6 @@ bool askName(Westring& name) {
     return dialog.run() == 13;
 }
 
-Westring trimmed(const Westring& text) {
-    int start = 0, end = text.length();
-    while (start < end && text[start] == L' ')
-        ++start;
-    while (end > start && text[end - 1] == L' ')
-        --end;
-    return text.substr(start, end - start);
-}
-
 } // namespace
 
 int MakeDirectoryCommand::create(const Westring& base, const Westring& name) {
@@ -63,7 +54,7 @@ int MakeDirectoryCommand::run(TPanel& panel) {
     if (panel.inArchive() || panel.kind != kPanelFiles) return 27;
     Westring name;
     if (!askName(name)) return 27;
-    name = trimmed(name);
+    name = name.trimmed();
     if (name.empty()) return 27;
     if (CopyCommand::caseFiltered(panel)) name.toLower();
     const int error = create(panel.path, name);

@@ -24,6 +24,16 @@ Estring Westring::toUtf8() const {
     return Utf8::encode(c_str());
 }
 
+Westring Westring::trimmed() const {
+    int start = 0, end = length();
+    auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    while (start < end && blank((*this)[start]))
+        ++start;
+    while (end > start && blank((*this)[end - 1]))
+        --end;
+    return substr(start, end - start);
+}
+
 Westring& Westring::toLower() {
     Westring& s = *this;
     for (int i = 0; s[i]; ++i)

@@ -62,6 +62,9 @@ public:
 
     // In-place case conversion: toLower() with towlower (current locale),
     // toUpper() through the case table.
+    // A copy without the spaces and tabs at either end (typed names and commands).
+    Westring trimmed() const;
+
     Westring& toLower();
     Westring& toUpper();
 };

@@ -23,15 +23,6 @@
 
 namespace {
 
-Westring trimmed(const Westring& text) {
-    int start = 0, end = text.length();
-    while (start < end && text[start] == L' ')
-        ++start;
-    while (end > start && text[end - 1] == L' ')
-        --end;
-    return text.substr(start, end - start);
-}
-
 void setPanelWindowsHidden(TPanel& panel, bool hidden) {
     for (TPanel* p : {&panel, panel.other}) {
         if (p && p->window && p->window->isHidden() != hidden) p->window->setHidden(hidden);
@@ -93,7 +84,7 @@ bool CommandExecutor::isSet(const Westring& line) {
 
 int CommandExecutor::execute(const Westring& commandLine, TPanel& panel, const Westring& prompt,
                              int flags) {
-    const Westring line = trimmed(commandLine);
+    const Westring line = commandLine.trimmed();
     if (isCd(line)) return changeDirectory(panel, line.substr(2)) == 0 ? 0 : -1;
     if (isVcd(line)) return vcd(line, panel);
     if (isSet(line)) return set(line);
@@ -101,7 +92,7 @@ int CommandExecutor::execute(const Westring& commandLine, TPanel& panel, const W
 }
 
 int CommandExecutor::changeDirectory(TPanel& panel, const Westring& argument) {
-    Westring text = trimmed(argument);
+    Westring text = argument.trimmed();
     for (int quote; (quote = text.find(L'"')) >= 0;)
         text.erase(quote, 1);
     if (text.empty()) text = L"~";
@@ -126,7 +117,7 @@ int CommandExecutor::changeDirectory(TPanel& panel, const Westring& argument) {
 
 int CommandExecutor::set(const Westring& line) {
     const int equals = line.find(L'=');
-    const Westring name = trimmed(line.substr(4, equals - 4));
+    const Westring name = line.substr(4, equals - 4).trimmed();
     const Westring value = line.substr(equals + 1);
     sessionEnvironment().set(FileNameCodec::toBytes(name).c_str(),
                              FileNameCodec::toBytes(value).c_str());
@@ -139,7 +130,7 @@ int CommandExecutor::vcd(const Westring& line, TPanel& panel) {
         messageBox(Westring::fromUtf8(strerror(errno)), TempList::directory());
         return -1;
     }
-    const Westring command = L"roveza.exe " + trimmed(line.substr(3)) + L" > " +
+    const Westring command = L"roveza.exe " + line.substr(3).trimmed() + L" > " +
                              ShellQuote::quote(FileNameCodec::toWide(result.path()));
     const int code = runOnUserScreen(command, panel, Westring(), 0);
     FILE* file = fopen(result.path().c_str(), "r");

@@ -227,3 +227,9 @@ TEST(StringWestring, ConcatenationAndUtf8Shortcuts) {
     EXPECT_STREQ(b.toUtf8().c_str(), "caf\xC3\xA9/xy");
     EXPECT_TRUE(Westring::fromLatin1("caf\xE9").sameAs(L"café"));
 }
+
+TEST(Westring, TrimmedDropsSpacesAndTabsAtBothEndsOnly) {
+    EXPECT_TRUE(Westring(L" \ta b\t ").trimmed().sameAs(L"a b"));
+    EXPECT_TRUE(Westring(L"   ").trimmed().empty());
+    EXPECT_TRUE(Westring(L"x").trimmed().sameAs(L"x"));
+}
