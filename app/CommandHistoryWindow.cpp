@@ -1,6 +1,6 @@
 #include "app/CommandHistoryWindow.h"
 
-#include "app/HistoryListDialog.h"
+#include "shell/HistoryListDialog.h"
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "console/KeyCodes.h"

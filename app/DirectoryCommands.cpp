@@ -1,7 +1,7 @@
 #include "app/DirectoryCommands.h"
 
 #include "app/CommandHistoryWindow.h"
-#include "app/DirectoryHistoryWindow.h"
+#include "shell/DirectoryHistoryWindow.h"
 #include "app/KeyTable.h"
 #include "app/MainLoop.h"
 #include "app/PathNormaliser.h"

@@ -1,7 +1,7 @@
 #include "app/SymlinkCommand.h"
 
 #include "app/CommandLineCommands.h"
-#include "app/DirectoryHistoryWindow.h"
+#include "shell/DirectoryHistoryWindow.h"
 #include "app/MainLoop.h"
 #include "app/PathNormaliser.h"
 #include "console/ColourClasses.h"

@@ -3,7 +3,8 @@
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "console/KeyCodes.h"
-#include "fileops/DirectoryHistoryList.h"
+#include "shell/DirectoryHistoryWindow.h"
+#include "shell/History.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,7 +45,7 @@ int CCopyDlg::execute() {
         const int result = run();
         if (result == 13 || result == 27) return result;
         if (result == int(kDirectoryHistoryCode) || result == int(kbAltBackslash)) {
-            const Westring chosen = DirectoryHistoryList::choose();
+            const Westring chosen = DirectoryHistoryWindow::run(History::current());
             if (!chosen.empty()) {
                 *m_destination = chosen;
                 draw(m_field);

@@ -1,6 +1,6 @@
-#include "app/DirectoryHistoryWindow.h"
+#include "shell/DirectoryHistoryWindow.h"
 
-#include "app/HistoryListDialog.h"
+#include "shell/HistoryListDialog.h"
 #include "shell/History.h"
 
 Westring DirectoryHistoryWindow::run(History& history) {

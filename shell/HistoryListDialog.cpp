@@ -1,4 +1,4 @@
-#include "app/HistoryListDialog.h"
+#include "shell/HistoryListDialog.h"
 
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
