@@ -7,6 +7,7 @@
 #include <cerrno>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,13 @@ inline bool endsLine(uint32_t c) {
     return c < 32 && (0x2401u >> c & 1);
 }
 
+// True for a lead byte whose character can read neither as CR nor as LF:
+// decoded it is at least U+0040, and undecodable it reads as its low seven
+// bits, at least 0x41. Only C0, E0 and F0 start over-long forms of them.
+inline bool leadNeverLineEnd(unsigned b) {
+    return b > 0xC0 && b != 0xE0 && b != 0xF0;
+}
+
 // Decodes the character at p, which must have 4 readable bytes, without
 // branching on its length; returns the length, or 0 when the character is
 // not one the fast decoder may take (see Utf8Lengths), its continuation
@@ -77,17 +85,121 @@ inline int decodeFast(const unsigned char* p, uint32_t& c) {
 // the four bytes of the character after it.
 constexpr int64_t kFastDecodeSlack = 20;
 
+#ifdef __SSE2__
+#define VARNEL_MIXED_TARGET __attribute__((target("ssse3,popcnt")))
+
+// For each mask of the eight 16-bit lanes to keep, the byte shuffle that
+// moves those lanes to the front (the rest read as zero).
+struct LaneCompression {
+    unsigned char of[256][16];
+    constexpr LaneCompression() : of() {
+        for (int mask = 0; mask < 256; ++mask) {
+            int k = 0;
+            for (int lane = 0; lane < 8; ++lane) {
+                if (mask >> lane & 1) {
+                    of[mask][k++] = static_cast<unsigned char>(2 * lane);
+                    of[mask][k++] = static_cast<unsigned char>(2 * lane + 1);
+                }
+            }
+            while (k < 16)
+                of[mask][k++] = 0x80;
+        }
+    }
+};
+constexpr LaneCompression kLaneCompression;
+
+// Stores the 16-bit values of the lanes in `keep` (a mask of eight) widened
+// at out, writing eight; returns how many were kept.
+VARNEL_MIXED_TARGET inline int storeLanes(__m128i values, unsigned keep, wchar_t* out) {
+    __m128i packed = _mm_shuffle_epi8(
+        values, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneCompression.of[keep])));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i* to = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(to, _mm_unpacklo_epi16(packed, zero));
+    _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(packed, zero));
+    return __builtin_popcount(keep);
+}
+
+// Decodes the longest prefix of the 16 bytes at s made of whole characters
+// of one to three bytes that decodeFast() would take alike: no control
+// character below 14, no over-long form of one (C0, E0 80), no lead byte
+// from F0 up, no stray or missing continuation byte. Stores the characters
+// at out (writing up to 16) and returns the bytes taken, with `produced`
+// the characters; `clean` tells that nothing in the 16 bytes stopped it
+// (only a character cut by their end was left).
+VARNEL_MIXED_TARGET inline int decodeMixed(const unsigned char* s, wchar_t* out, int& produced,
+                                           bool& clean) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    // Signed comparisons split the bytes: 80-BF continuation, C0-DF and
+    // E0-EF leads; below 14 or from F0 up is left to the scalar decoder.
+    __m128i continuation = _mm_cmplt_epi8(x, _mm_set1_epi8(-64));
+    unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(continuation));
+    unsigned below32 =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(-32))));
+    unsigned below16 =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(-16))));
+    unsigned below14 =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(14))));
+    unsigned lead2 = below32 & ~cont;
+    unsigned lead3 = below16 & ~below32;
+    unsigned bad = below14 & ~below16;
+    bad |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(-64))));
+    bad |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(-32)))) &
+           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(-128)))) >> 1;
+    unsigned required = (lead2 | lead3) << 1 | lead3 << 2;
+    unsigned errors = ((cont ^ required) | bad) & 0xFFFFu;
+    int fault = errors ? __builtin_ctz(errors) : 16;
+    clean = errors == 0;
+    // A character ends where no continuation byte is wanted next; those
+    // before the first fault are whole and well-formed.
+    unsigned ends = ~(required >> 1) & ((1u << fault) - 1);
+    if (ends == 0) return 0;
+    int taken = 32 - __builtin_clz(ends);
+
+    // Each byte's payload bits, by its high nibble: 7F for ASCII, 3F for a
+    // continuation byte, 1F and 0F for the leads.
+    const __m128i payloadMasks = _mm_setr_epi8(0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x3F,
+                                               0x3F, 0x3F, 0x3F, 0x1F, 0x1F, 0x0F, 0x07);
+    __m128i payload = _mm_and_si128(
+        x,
+        _mm_shuffle_epi8(payloadMasks, _mm_and_si128(_mm_srli_epi16(x, 4), _mm_set1_epi8(0x0F))));
+    // At the last byte of each character: the byte before it (when this
+    // one continues a character) and the one before that (when that one
+    // does too).
+    __m128i previous = _mm_and_si128(_mm_slli_si128(payload, 1), continuation);
+    __m128i twoBack = _mm_and_si128(_mm_slli_si128(payload, 2),
+                                    _mm_and_si128(continuation, _mm_slli_si128(continuation, 1)));
+    __m128i low =
+        _mm_or_si128(payload, _mm_slli_epi16(_mm_and_si128(previous, _mm_set1_epi8(0x03)), 6));
+    __m128i high = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(previous, 2), _mm_set1_epi8(0x3F)),
+                                _mm_slli_epi16(twoBack, 4));
+    int n = storeLanes(_mm_unpacklo_epi8(low, high), ends & 0xFF, out);
+    n += storeLanes(_mm_unpackhi_epi8(low, high), ends >> 8, out + n);
+    produced = n;
+    return taken;
+}
+#endif
+
+// How decodeFastRun() treats a multi-byte character: decodes it alone
+// (Scalar), decodes it and stops so that the caller can hand over to the
+// vector decoder (HandOver; returns true then), or gives its group to
+// decodeMixed() (Mixed).
+enum class RunMode { Scalar, HandOver, Mixed };
+
 // Decodes UTF-8 from p[i] into out[n] for as long as the characters are
 // ones decodeFast() takes and kFastDecodeSlack bytes remain before
 // `available`, advancing i and n. Runs of plain ASCII go 16 bytes at a time;
 // a group that holds another byte is widened up to it, and the character
-// there is decoded without branching on its length, so text that mixes
-// ASCII with other scripts takes one pass of the loop per such character.
+// there is decoded without branching on its length (or, by Mode, handed
+// over or decoded with the rest of its group by decodeMixed()).
 // out must have room for available - i characters past n.
-inline void decodeFastRun(const unsigned char* p, int64_t available, int64_t& i, wchar_t* out,
-                          int& n) {
+
+template <RunMode Mode>
+inline __attribute__((always_inline)) bool decodeFastRun(const unsigned char* p, int64_t available,
+                                                         int64_t& i, wchar_t* out, int& n) {
     int64_t in = i;
     int o = n;
+    bool handedOver = false;
 #ifdef __SSE2__
     static_assert(sizeof(wchar_t) == 4, "wide characters are 32 bits");
     const __m128i zero = _mm_setzero_si128();
@@ -99,6 +211,26 @@ inline void decodeFastRun(const unsigned char* p, int64_t available, int64_t& i,
     while (in + kFastDecodeSlack <= available) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + in));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, firstPlain)));
+        if constexpr (Mode == RunMode::Mixed) {
+            // In mixed text most groups hold a multi-byte character: the
+            // whole group goes to the vector decoder when the first byte to
+            // settle starts one. It stops short only at a byte it leaves to
+            // decodeFast().
+            if (mask != 0 && p[in + __builtin_ctz(mask)] >= 0x80) {
+                int produced = 0;
+                bool clean = false;
+                int taken = decodeMixed(p + in, out + o, produced, clean);
+                in += taken;
+                o += produced;
+                if (clean) continue;
+                uint32_t c;
+                int length = decodeFast(p + in, c);
+                if (length == 0) break;
+                out[o++] = static_cast<wchar_t>(c);
+                in += length;
+                continue;
+            }
+        }
         __m128i low = _mm_unpacklo_epi8(v, zero);
         __m128i high = _mm_unpackhi_epi8(v, zero);
         __m128i* to = reinterpret_cast<__m128i*>(out + o);
@@ -122,6 +254,12 @@ inline void decodeFastRun(const unsigned char* p, int64_t available, int64_t& i,
         if (length == 0) break;
         out[o++] = static_cast<wchar_t>(c);
         in += length;
+        if constexpr (Mode == RunMode::HandOver) {
+            if (length > 1) {
+                handedOver = true;
+                break;
+            }
+        }
     }
 #else
     while (in + 4 <= available) {
@@ -134,6 +272,47 @@ inline void decodeFastRun(const unsigned char* p, int64_t available, int64_t& i,
 #endif
     i = in;
     n = o;
+    return handedOver;
+}
+
+#ifdef __SSE2__
+// Where a run of the vector decoder ended: bytes in, characters out.
+struct RunEnd {
+    int64_t in;
+    int out;
+};
+
+// Takes and returns the positions by value, so that the caller's stay in
+// registers.
+VARNEL_MIXED_TARGET RunEnd decodeFastRunMixed(const unsigned char* p, int64_t available, int64_t i,
+                                              wchar_t* out, int n) {
+    decodeFastRun<RunMode::Mixed>(p, available, i, out, n);
+    return {i, n};
+}
+
+// The vector decoder needs SSSE3 (byte shuffles) and POPCNT, which the
+// build does not assume; settled once, at start-up.
+const bool kMixedDecoderUsable = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+}();
+#endif
+
+// Picks the fastest decoder this processor runs. Plain ASCII stays inline;
+// the vector decoder takes over at the first multi-byte character.
+inline void decodeFastRunAny(const unsigned char* p, int64_t available, int64_t& i, wchar_t* out,
+                             int& n) {
+#ifdef __SSE2__
+    if (kMixedDecoderUsable) {
+        if (decodeFastRun<RunMode::HandOver>(p, available, i, out, n)) {
+            RunEnd end = decodeFastRunMixed(p, available, i, out, n);
+            i = end.in;
+            n = end.out;
+        }
+        return;
+    }
+#endif
+    decodeFastRun<RunMode::Scalar>(p, available, i, out, n);
 }
 
 // Decodes the well-formed multi-byte UTF-8 character at p, of which `left`
@@ -469,7 +648,7 @@ TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
         int lineEnd = -1;
         bool needsDecoder = false;
         while (i < available) {
-            decodeFastRun(p, available, i, out, n);
+            decodeFastRunAny(p, available, i, out, n);
             if (i == available) break;
             // A byte the fast decoder left: a line end, a NUL, an invalid
             // byte, or one of the block's last few.
@@ -500,8 +679,9 @@ TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
         if (lineEnd >= 0) {
             m_line[length] = 0;
             // The partner of a CR or LF is looked at here when it is a plain
-            // byte in this block; endLine() handles the rest.
-            if (lineEnd != 0 && i < available && p[i] < 0x80 &&
+            // byte in this block, or a lead byte that cannot start one;
+            // endLine() handles the rest.
+            if (lineEnd != 0 && i < available && (p[i] < 0x80 || leadNeverLineEnd(p[i])) &&
                 m_lineEndStyle != LineEndUndecided) {
                 unsigned next = p[i];
                 if ((lineEnd == '\r' && next == '\n') || (lineEnd == '\n' && next == '\r')) ++i;

@@ -315,6 +315,64 @@ TEST_F(TextFileReading, LinesAgreeWithCharactersForAnyMixOfBytes) {
     }
 }
 
+// Runs of two- and three-byte characters, alone and mixed with ASCII, are
+// decoded many bytes at a time; one defect at any offset in such a run must
+// still give the lines that getChar() gives.
+TEST_F(TextFileReading, DefectsInsideRunsOfWideCharacters) {
+    const std::vector<std::string> runs = {
+        "\xC3\xA9\xD0\xBF\xCE\xB1\xC3\x9F",             // two-byte
+        "\xE6\x96\x87\xE4\xBB\xB6\xE2\x82\xAC",         // three-byte
+        "a\xC3\xA9t \xE2\x82\xAC\xD1\x80x\xE6\x96\x87", // mixed with ASCII
+    };
+    const std::vector<std::string> defects = {"A",
+                                              "\x80",
+                                              "\xBF\xBF",
+                                              "\xC3",
+                                              "\xE2\x82",
+                                              "\n",
+                                              "\r\n",
+                                              "\t",
+                                              std::string(1, '\0'),
+                                              "\xF0\x9F\x98\x80",
+                                              "\xF8",
+                                              "\xC0\x8A",
+                                              "\xC0\x80",
+                                              "\xC1\xBF",
+                                              "\xE0\x80\x8D",
+                                              "\xE0\x80\x89",
+                                              "\xE0\xA4\xB9"};
+    for (const std::string& run : runs) {
+        std::string base;
+        while (base.size() < 80)
+            base += run;
+        for (size_t at = 0; at < 40; ++at) {
+            for (const std::string& defect : defects) {
+                // Replaces bytes (cutting a character) and inserts them.
+                for (bool replace : {true, false}) {
+                    std::string data = base;
+                    if (replace)
+                        data.replace(at, defect.size(), defect);
+                    else
+                        data.insert(at, defect);
+                    SCOPED_TRACE(testing::Message() << "run " << &run - runs.data() << " at " << at
+                                                    << " defect " << &defect - defects.data()
+                                                    << (replace ? " replaced" : " inserted"));
+                    // One opening serves both readings (opening is the
+                    // slow part); the invalid bytes are counted twice.
+                    ASSERT_EQ(openWith(data, EncodingUtf8), 0);
+                    LineSplit want = splitByCharacters(reader);
+                    reader.setReadPosition(reader.dataStart());
+                    reader.setLineEndStyle(TextFileReader::LineEndUndecided);
+                    ASSERT_EQ(lines(), want.lines);
+                    ASSERT_EQ(reader.invalidCount(), 2 * want.invalid);
+                    ASSERT_EQ(reader.lineEndStyle(), want.style);
+                    ASSERT_EQ(reader.lastLineTerminated(), want.lastTerminated);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TextFileReading, PreviousCharSteps) {
     ASSERT_EQ(openWith("\xEF\xBB\xBF"
                        "a\xC3\xA9\xE2\x82\xAC"
