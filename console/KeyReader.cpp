@@ -1,5 +1,7 @@
 #include "console/CConsole.h"
 
+#include "console/KeyTranslator.h"
+
 #include <algorithm>
 
 uint32_t currentModifierState = 0;
@@ -9,8 +11,6 @@ std::atomic<int> breakFlag{BreakOff};
 namespace {
 
 constexpr int kClockInterval = 1000;
-constexpr uint32_t kFirstDigitRowKey = 10;
-constexpr uint32_t kLastDigitRowKey = 19;
 
 } // namespace
 
@@ -123,14 +123,8 @@ uint32_t CConsole::getKey(MouseEvent* mouse, int timeoutMs) {
 
 uint32_t CConsole::keyCodeOf(const TEvent& event, MouseEvent* mouse) {
     if (mouse) mouse->state = static_cast<uint16_t>(event.state);
-    uint32_t code = static_cast<uint32_t>(event.code);
-    const bool digitRow =
-        event.hardwareKey >= kFirstDigitRowKey && event.hardwareKey <= kLastDigitRowKey;
-    if (digitRow && (event.state & modCtrl)) {
-        const uint32_t digit = event.hardwareKey == kLastDigitRowKey ? 0 : event.hardwareKey - 9;
-        code = kbCtrlDigit(static_cast<int>(digit));
-        if (event.state & modShift) code += kbShiftFlag;
-    }
+    const uint32_t code = KeyTranslator::finishCtrlDigit(static_cast<uint32_t>(event.code),
+                                                         event.state, event.hardwareKey);
     reportedModifierState = event.state;
     return code;
 }
