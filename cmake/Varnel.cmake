@@ -2,6 +2,10 @@
 
 function(varnel_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VARNEL_TSAN)
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=thread)
+  endif()
   if(VARNEL_SANITIZE)
     target_compile_options(${target} PRIVATE
       -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

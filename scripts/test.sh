@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Varnel and runs every test: a normal build runs all tests (the window
-# tests under a private Xvfb), then an AddressSanitizer + UBSan build runs the
-# tests that need no X server.
+# tests under a private Xvfb), a ThreadSanitizer build runs the tests of the
+# threaded parts, and an AddressSanitizer + UBSan build runs every test that
+# needs no X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -21,6 +22,15 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 (cd build && ctest --output-on-failure -j "$jobs")
+
+# The threaded parts (event queue, read-ahead, progress threads, the panel
+# reader's status workers) once more under ThreadSanitizer.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_TSAN=ON \
+  -DVARNEL_GTK=OFF -DVARNEL_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target test_foundation test_console test_dialogs test_panels
+for t in foundation console dialogs panels; do
+  TSAN_OPTIONS=halt_on_error=1 "build-tsan/tests/$t/test_$t" --gtest_brief=1
+done
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON \
   -DVARNEL_GTK=OFF -DVARNEL_BENCH=OFF >/dev/null
