@@ -275,6 +275,8 @@ TEST_F(TextFileReading, LinesAgreeWithCharactersForAnyMixOfBytes) {
                                              "\xC0\x80",
                                              "\xC0\x8A",
                                              "\xE0\x80\x8D",
+                                             "\xF0\x80\x80\x8A",
+                                             "\xF7\xBF\xBF\xBF",
                                              "\n",
                                              "\r",
                                              "\r\n",
@@ -315,7 +317,7 @@ TEST_F(TextFileReading, LinesAgreeWithCharactersForAnyMixOfBytes) {
     }
 }
 
-// Runs of two- and three-byte characters, alone and mixed with ASCII, are
+// Runs of two- to four-byte characters, alone and mixed with ASCII, are
 // decoded many bytes at a time; one defect at any offset in such a run must
 // still give the lines that getChar() gives.
 TEST_F(TextFileReading, DefectsInsideRunsOfWideCharacters) {
@@ -323,6 +325,8 @@ TEST_F(TextFileReading, DefectsInsideRunsOfWideCharacters) {
         "\xC3\xA9\xD0\xBF\xCE\xB1\xC3\x9F",             // two-byte
         "\xE6\x96\x87\xE4\xBB\xB6\xE2\x82\xAC",         // three-byte
         "a\xC3\xA9t \xE2\x82\xAC\xD1\x80x\xE6\x96\x87", // mixed with ASCII
+        "\xF0\x9F\x93\x81"
+        "a\xC3\xA9\xF4\x8F\xBF\xBF\xE2\x82\xAC", // with four-byte
     };
     const std::vector<std::string> defects = {"A",
                                               "\x80",
@@ -340,7 +344,12 @@ TEST_F(TextFileReading, DefectsInsideRunsOfWideCharacters) {
                                               "\xC1\xBF",
                                               "\xE0\x80\x8D",
                                               "\xE0\x80\x89",
-                                              "\xE0\xA4\xB9"};
+                                              "\xE0\xA4\xB9",
+                                              "\xF0\x80\x80\x8A",
+                                              "\xF0\x80\x80\x80",
+                                              "\xF0\x8F\xBF\xBF",
+                                              "\xF7\xBF\xBF\xBF",
+                                              "\xF0\x9F\x98"};
     for (const std::string& run : runs) {
         std::string base;
         while (base.size() < 80)
