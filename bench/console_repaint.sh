@@ -11,15 +11,8 @@ if [ ! -x "$program" ]; then
   exit 1
 fi
 
-xvfb_pid=
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  display=:$((500 + RANDOM % 400))
-  Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
+source bench/lib/display.sh
+trap stop_display EXIT
+start_display
 
 LANG=C.UTF-8 LC_ALL=C.UTF-8 "$program"

@@ -22,20 +22,14 @@ for program in "$vn" "$minimal"; do
   fi
 done
 
+source bench/lib/display.sh
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  display=:$((500 + RANDOM % 400))
-  Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
+start_display
 
 mkdir -p "$work/home" "$work/dir"
 for i in $(seq 200); do : > "$work/dir/file$i.txt"; done

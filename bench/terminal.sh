@@ -17,20 +17,14 @@ if ! command -v xterm >/dev/null; then
   exit 1
 fi
 
+source bench/lib/display.sh
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  display=:$((500 + RANDOM % 400))
-  Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
+start_display
 
 # 20 MiB: mostly short lines (5-80 characters), every 16th a long one
 # (200-1500 characters) that wraps over several rows, a few non-ASCII words.

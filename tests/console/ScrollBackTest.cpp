@@ -10,20 +10,7 @@
 
 namespace {
 
-// Screen text without the blanks that end each row.
-std::string trimmed(const std::string& text) {
-    std::string out;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-        line.erase(line.find_last_not_of(' ') + 1);
-        out += line;
-        if (end == std::string::npos) return out;
-        out += '\n';
-        start = end + 1;
-    }
-}
+using test::withoutTrailingBlanks;
 
 class ScrollBackTest : public test::ScreenTest {
 protected:
@@ -57,7 +44,7 @@ TEST_F(ScrollBackTest, RegionBelowTheTopKeepsNothing) {
     CTerminal& terminal = CUserScreen::attachTerminal(console(), -1, true);
     terminal.processOutput("status\033[2;5r\033[5;1H\n\n\n");
     EXPECT_EQ(scrollBackBuffer().count(), 0);
-    EXPECT_EQ(trimmed(screenRow(0)), "status");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(0)), "status");
 }
 
 TEST_F(ScrollBackTest, SettingOffKeepsNothingFromTheTerminal) {
@@ -86,7 +73,7 @@ TEST_F(ScrollBackTest, TeletypeOutput) {
     console().setUserScreenAttribute(0x1E);
     console().setCursorSize(CConsole::kNormalCursor);
     CUserScreen::printText(console(), "ab\tc\rX\n\xc3\xa9\001\bZ");
-    EXPECT_EQ(trimmed(screenText(0, 0, 11, 1)), "Xb      c\nZ");
+    EXPECT_EQ(withoutTrailingBlanks(screenText(0, 0, 11, 1)), "Xb      c\nZ");
     EXPECT_EQ(screenAttrs(0, 0, 1, 0), "1E 1E");
     EXPECT_EQ(console().cursorColumn(), 1);
     EXPECT_EQ(console().cursorRow(), 1);
@@ -95,8 +82,8 @@ TEST_F(ScrollBackTest, TeletypeOutput) {
     // past the bottom scroll into the scroll-back buffer.
     console().setCursor(0, 4);
     CUserScreen::printText(console(), "0123456789ABCD");
-    EXPECT_EQ(trimmed(screenRow(3)), "0123456789AB");
-    EXPECT_EQ(trimmed(screenRow(4)), "CD");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(3)), "0123456789AB");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(4)), "CD");
     EXPECT_EQ(scrollBackBuffer().count(), 1);
     EXPECT_EQ(saved(0), "Xb      c   ");
 }
@@ -121,17 +108,17 @@ TEST_F(ScrollBackViewerTest, ShowsTheEndAndPagesBack) {
         // 10 saved + 3 screen rows; 5 shown.
         EXPECT_EQ(scrollBackBuffer().count(), 13);
         EXPECT_EQ(viewer.first(), 8);
-        EXPECT_EQ(trimmed(screenText()), "line8\nline9\non screen\n\n");
+        EXPECT_EQ(withoutTrailingBlanks(screenText()), "line8\nline9\non screen\n\n");
         viewer.handleKey(kbUp);
-        EXPECT_EQ(trimmed(screenRow(0)), "line7");
+        EXPECT_EQ(withoutTrailingBlanks(screenRow(0)), "line7");
         viewer.handleKey(kbPgUp);
         EXPECT_EQ(viewer.first(), 4);
         viewer.handleKey(kbHome);
-        EXPECT_EQ(trimmed(screenText()), "line0\nline1\nline2\nline3\nline4");
+        EXPECT_EQ(withoutTrailingBlanks(screenText()), "line0\nline1\nline2\nline3\nline4");
         viewer.handleKey(kbUp); // at the top: nothing
         EXPECT_EQ(viewer.first(), 0);
         viewer.handleKey(kbDown);
-        EXPECT_EQ(trimmed(screenRow(4)), "line5");
+        EXPECT_EQ(withoutTrailingBlanks(screenRow(4)), "line5");
         viewer.handleKey(kbPgDn);
         EXPECT_EQ(viewer.first(), 4);
         viewer.handleKey(kbEnd);
@@ -141,7 +128,7 @@ TEST_F(ScrollBackViewerTest, ShowsTheEndAndPagesBack) {
         EXPECT_FALSE(viewer.handleKey(kbEsc));
     }
     EXPECT_EQ(scrollBackBuffer().count(), 10);
-    EXPECT_EQ(trimmed(screenRow(3)), "cmdline");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(3)), "cmdline");
 }
 
 TEST_F(ScrollBackViewerTest, EscLeavesBufferAndScreenAsTheyWere) {

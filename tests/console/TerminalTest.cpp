@@ -12,20 +12,7 @@
 
 namespace {
 
-// Screen text without the blanks that end each row.
-std::string trimmed(const std::string& text) {
-    std::string out;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-        line.erase(line.find_last_not_of(' ') + 1);
-        out += line;
-        if (end == std::string::npos) return out;
-        out += '\n';
-        start = end + 1;
-    }
-}
+using test::withoutTrailingBlanks;
 
 // A small screen keeps the pictures readable.
 class TerminalTest : public test::ScreenTest {
@@ -115,7 +102,7 @@ TEST_F(TerminalTest, SequencesDrawTheExpectedScreen) {
         console().setCursor(0, 0);
         CTerminal& terminal = attach();
         terminal.processOutput(c.input.data(), static_cast<int>(c.input.size()));
-        EXPECT_EQ(trimmed(screenText()), c.picture);
+        EXPECT_EQ(withoutTrailingBlanks(screenText()), c.picture);
         EXPECT_EQ(cursor(), c.cursor);
         CUserScreen::detachTerminal(console());
     }
@@ -125,11 +112,11 @@ TEST_F(TerminalTest, LineBufferReachesTheConsoleOnlyAtWriteBack) {
     CTerminal& terminal = attach();
     terminal.setRefreshInterval(60 * 1000);
     terminal.processOutput("abc"); // the first chunk after a pause shows at once
-    EXPECT_EQ(trimmed(screenRow(0)), "abc");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(0)), "abc");
     terminal.processOutput("def"); // within the interval: collected
-    EXPECT_EQ(trimmed(screenRow(0)), "abc");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(0)), "abc");
     terminal.flush();
-    EXPECT_EQ(trimmed(screenRow(0)), "abcdef");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(0)), "abcdef");
     EXPECT_EQ(cursor(), "6,0");
     EXPECT_TRUE(window().showsGrid());
 }
@@ -139,7 +126,7 @@ TEST_F(TerminalTest, ChunkStartsAtTheConsoleCursor) {
     terminal.processOutput("ab");
     console().setCursor(5, 2);
     terminal.processOutput("X");
-    EXPECT_EQ(trimmed(screenText()), "ab\n\n     X\n");
+    EXPECT_EQ(withoutTrailingBlanks(screenText()), "ab\n\n     X\n");
 }
 
 TEST_F(TerminalTest, SelectGraphicRenditionChangesTheAttribute) {
@@ -196,14 +183,14 @@ TEST_F(TerminalTest, AlternateScreenRestoresScreenAndCursor) {
         terminal.processOutput((std::string("\033[?") + mode + "h").c_str());
         EXPECT_TRUE(terminal.alternateScreenActive());
         EXPECT_EQ(cursor(), "0,0");
-        EXPECT_EQ(trimmed(screenText()), "\n\n\n");
+        EXPECT_EQ(withoutTrailingBlanks(screenText()), "\n\n\n");
         if (std::string(mode) != "1049") // entering again changes nothing
             terminal.processOutput((std::string("\033[?") + mode + "h").c_str());
         terminal.processOutput("full\nscreen\n\n\n\nprogram");
         EXPECT_EQ(scrollBackBuffer().count(), 0); // alternate screen lines are not kept
         terminal.processOutput((std::string("\033[?") + mode + "l").c_str());
         EXPECT_FALSE(terminal.alternateScreenActive());
-        EXPECT_EQ(trimmed(screenText()), "hello\nworld\n\n");
+        EXPECT_EQ(withoutTrailingBlanks(screenText()), "hello\nworld\n\n");
         if (std::string(mode) == "1049") {
             EXPECT_EQ(cursor(), "5,1");
         }
@@ -215,7 +202,7 @@ TEST_F(TerminalTest, DetachingLeavesTheAlternateScreen) {
     CTerminal& terminal = attach();
     terminal.processOutput("kept\033[?1049hgone");
     CUserScreen::detachTerminal(console());
-    EXPECT_EQ(trimmed(screenText()), "kept\n\n\n");
+    EXPECT_EQ(withoutTrailingBlanks(screenText()), "kept\n\n\n");
 }
 
 TEST_F(TerminalTest, PrivateModes) {
@@ -227,13 +214,13 @@ TEST_F(TerminalTest, PrivateModes) {
     EXPECT_FALSE(terminal.applicationCursorKeys());
     EXPECT_EQ(console().cursorSize(), CConsole::kNormalCursor);
     terminal.processOutput("ab\033[?1048h\033[3;3H\033[?1048lX");
-    EXPECT_EQ(trimmed(screenRow(0)), "abX");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(0)), "abX");
 }
 
 TEST_F(TerminalTest, BellBeeps) {
     attach().processOutput("a\007b");
     EXPECT_EQ(window().beepCount(), 1);
-    EXPECT_EQ(trimmed(screenRow(0)), "ab");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(0)), "ab");
 }
 
 // --- Chunk boundaries ---------------------------------------------------------------------
@@ -251,17 +238,17 @@ TEST_F(TerminalTest, SequenceSplitAcrossChunksContinues) {
 TEST_F(TerminalTest, Utf8CharacterSplitAcrossChunks) {
     CTerminal& terminal = attach();
     terminal.processOutput("a\xc3");
-    EXPECT_EQ(trimmed(screenRow(0)), "a");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(0)), "a");
     terminal.processOutput("\xa9z");
-    EXPECT_EQ(trimmed(screenRow(0)), "a\xc3\xa9z");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(0)), "a\xc3\xa9z");
     terminal.processOutput("\xe2\x82");
     terminal.processOutput("\xac");
-    EXPECT_EQ(trimmed(screenRow(0)), "a\xc3\xa9z\xe2\x82\xac");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(0)), "a\xc3\xa9z\xe2\x82\xac");
 }
 
 TEST_F(TerminalTest, InvalidUtf8ShowsAsLatin1) {
     attach().processOutput("\xe9t\xe9!");
-    EXPECT_EQ(trimmed(screenRow(0)), "\xc3\xa9t\xc3\xa9!");
+    EXPECT_EQ(withoutTrailingBlanks(screenRow(0)), "\xc3\xa9t\xc3\xa9!");
 }
 
 // Everything above in one stream, fed whole and then split at every byte.

@@ -108,4 +108,18 @@ std::string picture(const char* text) {
     return s;
 }
 
+std::string withoutTrailingBlanks(const std::string& text) {
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line;
+        if (end == std::string::npos) return out;
+        out += '\n';
+        start = end + 1;
+    }
+}
+
 } // namespace test

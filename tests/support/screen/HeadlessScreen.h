@@ -73,4 +73,7 @@ private:
 //   World)"));
 std::string picture(const char* text);
 
+// Screen text without the blanks that end each row.
+std::string withoutTrailingBlanks(const std::string& text);
+
 } // namespace test
