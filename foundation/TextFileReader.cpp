@@ -7,6 +7,7 @@
 #include <cerrno>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <tmmintrin.h>
 #endif
 #include <cstdlib>
@@ -178,6 +179,145 @@ VARNEL_MIXED_TARGET inline int decodeMixed(const unsigned char* s, wchar_t* out,
     produced = n;
     return taken;
 }
+
+#define VARNEL_WIDE_TARGET __attribute__((target("avx2,popcnt")))
+
+// Stores the 16-bit values of the lanes in `keep` (a mask of eight) widened
+// at out, writing eight; returns how many were kept.
+VARNEL_WIDE_TARGET inline int storeLanesWide(__m128i values, unsigned keep, wchar_t* out) {
+    __m128i packed = _mm_shuffle_epi8(
+        values, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneCompression.of[keep])));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_cvtepu16_epi32(packed));
+    return __builtin_popcount(keep);
+}
+
+// The 32 bytes of x moved up by one (or two) bytes, across the two halves
+// that most AVX2 byte operations keep apart, with zero shifted in.
+VARNEL_WIDE_TARGET inline __m256i previousByte(__m256i x) {
+    return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(x, x, 0x08), 15);
+}
+
+VARNEL_WIDE_TARGET inline __m256i byteTwoBack(__m256i x) {
+    return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(x, x, 0x08), 14);
+}
+
+VARNEL_WIDE_TARGET inline uint64_t bytesBelow(__m256i x, char limit) {
+    return static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(limit), x)));
+}
+
+VARNEL_WIDE_TARGET inline uint64_t bytesEqual(__m256i x, char value) {
+    return static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(value))));
+}
+
+// decodeMixed() over 32 bytes: takes exactly the characters it would take,
+// and writes up to 32 at out.
+VARNEL_WIDE_TARGET inline int decodeMixedWide(const unsigned char* s, wchar_t* out, int& produced,
+                                              bool& clean) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    __m256i continuation = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), x);
+    uint64_t cont = static_cast<uint32_t>(_mm256_movemask_epi8(continuation));
+    uint64_t below32 = bytesBelow(x, -32);
+    uint64_t below16 = bytesBelow(x, -16);
+    uint64_t lead2 = below32 & ~cont;
+    uint64_t lead3 = below16 & ~below32;
+    uint64_t bad = bytesBelow(x, 14) & ~below16;
+    bad |= bytesEqual(x, -64);
+    bad |= bytesEqual(x, -32) & bytesEqual(x, -128) >> 1;
+    // 64 bits wide, so that a character cut by the end still wants its
+    // continuation bytes past bit 31.
+    uint64_t required = (lead2 | lead3) << 1 | lead3 << 2;
+    uint64_t errors = ((cont ^ required) | bad) & 0xFFFFFFFFu;
+    int fault = errors ? __builtin_ctzll(errors) : 32;
+    clean = errors == 0;
+    uint64_t ends = ~(required >> 1) & ((uint64_t{1} << fault) - 1);
+    if (ends == 0) return 0;
+    int taken = 64 - __builtin_clzll(ends);
+
+    const __m256i payloadMasks =
+        _mm256_setr_epi8(0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x3F, 0x3F, 0x3F, 0x3F,
+                         0x1F, 0x1F, 0x0F, 0x07, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F,
+                         0x3F, 0x3F, 0x3F, 0x3F, 0x1F, 0x1F, 0x0F, 0x07);
+    __m256i payload = _mm256_and_si256(
+        x, _mm256_shuffle_epi8(payloadMasks,
+                               _mm256_and_si256(_mm256_srli_epi16(x, 4), _mm256_set1_epi8(0x0F))));
+    __m256i previous = _mm256_and_si256(previousByte(payload), continuation);
+    __m256i twoBack = _mm256_and_si256(byteTwoBack(payload),
+                                       _mm256_and_si256(continuation, previousByte(continuation)));
+    __m256i low = _mm256_or_si256(
+        payload, _mm256_slli_epi16(_mm256_and_si256(previous, _mm256_set1_epi8(0x03)), 6));
+    __m256i high =
+        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(previous, 2), _mm256_set1_epi8(0x3F)),
+                        _mm256_slli_epi16(twoBack, 4));
+    // Per half: bytes 0-7 and 16-23 in the first, 8-15 and 24-31 in the second.
+    __m256i first = _mm256_unpacklo_epi8(low, high);
+    __m256i second = _mm256_unpackhi_epi8(low, high);
+    unsigned e = static_cast<unsigned>(ends);
+    int n = storeLanesWide(_mm256_castsi256_si128(first), e & 0xFF, out);
+    n += storeLanesWide(_mm256_castsi256_si128(second), e >> 8 & 0xFF, out + n);
+    n += storeLanesWide(_mm256_extracti128_si256(first, 1), e >> 16 & 0xFF, out + n);
+    n += storeLanesWide(_mm256_extracti128_si256(second, 1), e >> 24, out + n);
+    produced = n;
+    return taken;
+}
+
+// Bytes decodeFastRunWide() needs ahead of its position: a 32-byte group
+// and the four bytes of the character after it.
+constexpr int64_t kWideDecodeSlack = 36;
+
+// decodeFastRun<RunMode::Mixed> 32 bytes at a time; returns true when it
+// stopped at a byte it leaves to its caller, false when fewer than
+// kWideDecodeSlack bytes remain.
+VARNEL_WIDE_TARGET bool decodeFastRunWide(const unsigned char* p, int64_t available, int64_t& i,
+                                          wchar_t* out, int& n) {
+    int64_t in = i;
+    int o = n;
+    bool stopped = false;
+    const __m256i firstPlain = _mm256_set1_epi8(14);
+    while (in + kWideDecodeSlack <= available) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + in));
+        unsigned mask =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(firstPlain, v)));
+        // Whether the first byte the mask found is from 0x80 up, from the
+        // sign bits already in a register.
+        unsigned high = static_cast<unsigned>(_mm256_movemask_epi8(v));
+        if (mask & -mask & high) {
+            int produced = 0;
+            bool clean = false;
+            in += decodeMixedWide(p + in, out + o, produced, clean);
+            o += produced;
+            if (clean) continue;
+        } else {
+            __m256i* to = reinterpret_cast<__m256i*>(out + o);
+            __m128i lowHalf = _mm256_castsi256_si128(v);
+            __m128i highHalf = _mm256_extracti128_si256(v, 1);
+            _mm256_storeu_si256(to, _mm256_cvtepu8_epi32(lowHalf));
+            _mm256_storeu_si256(to + 1, _mm256_cvtepu8_epi32(_mm_srli_si128(lowHalf, 8)));
+            _mm256_storeu_si256(to + 2, _mm256_cvtepu8_epi32(highHalf));
+            _mm256_storeu_si256(to + 3, _mm256_cvtepu8_epi32(_mm_srli_si128(highHalf, 8)));
+            if (mask == 0) {
+                in += 32;
+                o += 32;
+                continue;
+            }
+            int plain = __builtin_ctz(mask);
+            in += plain;
+            o += plain;
+        }
+        uint32_t c;
+        int length = decodeFast(p + in, c);
+        if (length == 0) {
+            stopped = true;
+            break;
+        }
+        out[o++] = static_cast<wchar_t>(c);
+        in += length;
+    }
+    i = in;
+    n = o;
+    return stopped;
+}
 #endif
 
 // How decodeFastRun() treats a multi-byte character: decodes it alone
@@ -290,20 +430,49 @@ VARNEL_MIXED_TARGET RunEnd decodeFastRunMixed(const unsigned char* p, int64_t av
     return {i, n};
 }
 
+// The same with the 32-byte decoder first; the 16-byte one finishes the
+// last bytes of the block.
+VARNEL_WIDE_TARGET RunEnd decodeFastRunMixedWide(const unsigned char* p, int64_t available,
+                                                 int64_t i, wchar_t* out, int n) {
+    if (!decodeFastRunWide(p, available, i, out, n))
+        decodeFastRun<RunMode::Mixed>(p, available, i, out, n);
+    return {i, n};
+}
+
 // The vector decoder needs SSSE3 (byte shuffles) and POPCNT, which the
 // build does not assume; settled once, at start-up.
 const bool kMixedDecoderUsable = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
 }();
+
+// The 32-byte decoder needs AVX2 as well.
+const bool kWideDecoderUsable = [] {
+    __builtin_cpu_init();
+    return kMixedDecoderUsable && __builtin_cpu_supports("avx2");
+}();
 #endif
 
-// Picks the fastest decoder this processor runs. Plain ASCII stays inline;
-// the vector decoder takes over at the first multi-byte character.
+#ifdef __SSE2__
+const int kWidestVectorLevel = kWideDecoderUsable ? 2 : kMixedDecoderUsable ? 1 : 0;
+#else
+const int kWidestVectorLevel = 0;
+#endif
+int vectorLevel = kWidestVectorLevel;
+
+// Decodes with the vector level in force. With 16-byte vectors plain ASCII
+// stays inline and the vector decoder takes over at the first multi-byte
+// character; the 32-byte one is as quick on plain groups.
 inline void decodeFastRunAny(const unsigned char* p, int64_t available, int64_t& i, wchar_t* out,
                              int& n) {
 #ifdef __SSE2__
-    if (kMixedDecoderUsable) {
+    if (vectorLevel == 2) {
+        RunEnd end = decodeFastRunMixedWide(p, available, i, out, n);
+        i = end.in;
+        n = end.out;
+        return;
+    }
+    if (vectorLevel == 1) {
         if (decodeFastRun<RunMode::HandOver>(p, available, i, out, n)) {
             RunEnd end = decodeFastRunMixed(p, available, i, out, n);
             i = end.in;
@@ -431,6 +600,11 @@ TextFileReader::~TextFileReader() {
 
 int TextFileReader::defaultCodePage() {
     return s_defaultCodePage;
+}
+
+int TextFileReader::setVectorLevel(int level) {
+    vectorLevel = std::max(0, std::min(level, kWidestVectorLevel));
+    return vectorLevel;
 }
 
 void TextFileReader::setDefaultCodePage(int codePage) {

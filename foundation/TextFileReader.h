@@ -84,6 +84,13 @@ public:
     static int defaultCodePage();
     static void setDefaultCodePage(int codePage);
 
+    // UTF-8 lines are decoded with the widest vectors the processor runs:
+    // 0 one character at a time, 1 16-byte groups, 2 32-byte groups. Tests
+    // lower the level to check every path gives the same lines; returns the
+    // level now in use (never above what the processor runs).
+    // Thread: call only while no file is being read.
+    static int setVectorLevel(int level);
+
 private:
     void detectEncoding();
     bool detectByteOrderMark();

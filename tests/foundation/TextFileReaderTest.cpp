@@ -252,6 +252,15 @@ LineSplit splitByCharacters(TextFileReader& reader) {
     return split;
 }
 
+// Every decoding path the processor runs: one character at a time, 16-byte
+// and 32-byte groups (levels above the processor's are clamped to it).
+const int kVectorLevels[] = {0, 1, 2};
+
+struct VectorLevel {
+    explicit VectorLevel(int level) { TextFileReader::setVectorLevel(level); }
+    ~VectorLevel() { TextFileReader::setVectorLevel(2); }
+};
+
 TEST_F(TextFileReading, LinesAgreeWithCharactersForAnyMixOfBytes) {
     // Pieces chosen to meet every path: plain runs of many lengths, each
     // length of sequence, invalid, cut and over-long sequences (C0 80 is NUL,
@@ -304,15 +313,18 @@ TEST_F(TextFileReading, LinesAgreeWithCharactersForAnyMixOfBytes) {
             ASSERT_EQ(openWith(data, EncodingUtf8), 0);
             reader.setNulFlag(nulFlag);
             LineSplit want = splitByCharacters(reader);
-            ASSERT_EQ(openWith(data, EncodingUtf8), 0);
-            reader.setNulFlag(nulFlag);
-            std::vector<std::wstring> got = lines();
-            ASSERT_EQ(got.size(), want.lines.size());
-            for (size_t i = 0; i < got.size(); ++i)
-                ASSERT_EQ(got[i], want.lines[i]) << "line " << i;
-            EXPECT_EQ(reader.invalidCount(), want.invalid);
-            EXPECT_EQ(reader.lineEndStyle(), want.style);
-            EXPECT_EQ(reader.lastLineTerminated(), want.lastTerminated);
+            for (int level : kVectorLevels) {
+                VectorLevel use(level);
+                ASSERT_EQ(openWith(data, EncodingUtf8), 0);
+                reader.setNulFlag(nulFlag);
+                std::vector<std::wstring> got = lines();
+                ASSERT_EQ(got.size(), want.lines.size());
+                for (size_t i = 0; i < got.size(); ++i)
+                    ASSERT_EQ(got[i], want.lines[i]) << "line " << i;
+                EXPECT_EQ(reader.invalidCount(), want.invalid);
+                EXPECT_EQ(reader.lineEndStyle(), want.style);
+                EXPECT_EQ(reader.lastLineTerminated(), want.lastTerminated);
+            }
         }
     }
 }
@@ -366,16 +378,20 @@ TEST_F(TextFileReading, DefectsInsideRunsOfWideCharacters) {
                     SCOPED_TRACE(testing::Message() << "run " << &run - runs.data() << " at " << at
                                                     << " defect " << &defect - defects.data()
                                                     << (replace ? " replaced" : " inserted"));
-                    // One opening serves both readings (opening is the
-                    // slow part); the invalid bytes are counted twice.
+                    // One opening serves every reading (opening is the
+                    // slow part); the invalid bytes are counted each time.
                     ASSERT_EQ(openWith(data, EncodingUtf8), 0);
                     LineSplit want = splitByCharacters(reader);
-                    reader.setReadPosition(reader.dataStart());
-                    reader.setLineEndStyle(TextFileReader::LineEndUndecided);
-                    ASSERT_EQ(lines(), want.lines);
-                    ASSERT_EQ(reader.invalidCount(), 2 * want.invalid);
-                    ASSERT_EQ(reader.lineEndStyle(), want.style);
-                    ASSERT_EQ(reader.lastLineTerminated(), want.lastTerminated);
+                    int readings = 1;
+                    for (int level : kVectorLevels) {
+                        VectorLevel use(level);
+                        reader.setReadPosition(reader.dataStart());
+                        reader.setLineEndStyle(TextFileReader::LineEndUndecided);
+                        ASSERT_EQ(lines(), want.lines) << "vector level " << level;
+                        ASSERT_EQ(reader.invalidCount(), ++readings * want.invalid);
+                        ASSERT_EQ(reader.lineEndStyle(), want.style);
+                        ASSERT_EQ(reader.lastLineTerminated(), want.lastTerminated);
+                    }
                 }
             }
         }
