@@ -45,7 +45,14 @@ bool DeleteEngine::isReadOnly(unsigned mode, unsigned owner, unsigned group) {
 }
 
 int DeleteEngine::askReadOnlyFile(const Westring& path) {
-    switch (messageBox(L"File is Read Only, Delete anyway?", path.c_str(), mbOkCancelSkipAllNone)) {
+    return askReadOnly(L"File is Read Only, Delete anyway?", path);
+}
+
+// The read-only question for files and directories alike: 0 to delete,
+// kSkipped or kCancel; All and None set the policy for the rest of the
+// command.
+int DeleteEngine::askReadOnly(const wchar_t* question, const Westring& path) {
+    switch (messageBox(question, path.c_str(), mbOkCancelSkipAllNone)) {
     case 'y':
         return 0;
     case 'a':
@@ -118,21 +125,8 @@ int DeleteEngine::checkReadOnlyDirectory(const Westring& path, int deleteMode) {
     if (!isReadOnly(status.st_mode, status.st_uid, status.st_gid)) return 0;
     if (deleteMode != kSilent && m_policy != kAll) {
         if (m_policy == kNone) return kSkipped;
-        switch (messageBox(L"Directory is Read Only, Delete anyway?", path.c_str(),
-                           mbOkCancelSkipAllNone)) {
-        case 'y':
-            break;
-        case 'a':
-            m_policy = kAll;
-            break;
-        case 'e':
-            m_policy = kNone;
-            return kSkipped;
-        case 27:
-            return kCancel;
-        default:
-            return kSkipped;
-        }
+        if (int answer = askReadOnly(L"Directory is Read Only, Delete anyway?", path))
+            return answer;
     }
     if (chmod(bytes.c_str(), (status.st_mode & 07777) | S_IWUSR) != 0) {
         if (deleteMode != kSilent)

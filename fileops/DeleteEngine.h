@@ -55,6 +55,7 @@ public:
     static bool isReadOnly(unsigned mode, unsigned owner, unsigned group);
 
 private:
+    int askReadOnly(const wchar_t* question, const Westring& path);
     int askReadOnlyFile(const Westring& path);
     int checkReadOnlyFile(const Westring& path, int mode);
     int removeFile(const Westring& path, int mode);
