@@ -301,7 +301,10 @@ void PanelKeyCommands::togglePanels(MainLoop& loop, uint32_t) {
     }
     if (!s_shownBeforeOff[0] && !s_shownBeforeOff[1])
         s_shownBeforeOff[0] = s_shownBeforeOff[1] = true;
-    for (int side = 0; side < 2; ++side)
+    // The active side stays the same while the panels are off; showing it
+    // first keeps it active, so the next command acts where it did before.
+    const int active = loop.activeSide();
+    for (int side : {active, 1 - active})
         if (s_shownBeforeOff[side]) loop.setPanelVisible(side, true);
 }
 

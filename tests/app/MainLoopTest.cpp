@@ -150,6 +150,19 @@ TEST_F(AppTest, CtrlORemembersWhichPanelsWereOn) {
     EXPECT_TRUE(panel(1).visible);
 }
 
+TEST_F(AppTest, ShowingThePanelsAgainKeepsTheActivePanel) {
+    start();
+    settings().EscPanelSwitch = true;
+    for (uint32_t code : {kbCtrl('o'), kbEsc}) {
+        SCOPED_TRACE(code);
+        keys({kbTab});
+        int side = loop().activeSide();
+        keys({code, code});
+        ASSERT_FALSE(loop().panelsOff());
+        EXPECT_EQ(loop().activeSide(), side);
+    }
+}
+
 TEST_F(AppTest, PanelsOffCursorKeysWorkTheCommandLine) {
     History::current().addCommand(L"echo one");
     History::current().addCommand(L"echo two");
@@ -445,6 +458,38 @@ TEST_F(AppTest, ConfirmationsDialogSwitchesTheQuitQuestionOff) {
     EXPECT_EQ(settings().Confirmations, 1 << 3);
     keys({kbF10});
     EXPECT_TRUE(loop().quitRequested());
+}
+
+// A shorter panel must still show the entry under the cursor, or F8 would
+// delete a file the user cannot see.
+TEST_F(AppTest, ShorterPanelsKeepTheCursorEntryOnScreen) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> before, shrink;
+    };
+    const Case cases[] = {
+        {"50 lines back to 25", {kbAltF9, kbPgDn, kbPgDn}, {kbAltF9}},
+        {"full screen off", {kbPgDn}, {MenuCode::kFullScreen}},
+    };
+    m_root.mkdir("tree/big");
+    for (int i = 0; i < 120; ++i)
+        m_root.write("tree/big/f" + std::to_string(1000 + i), "");
+    start({"-l", m_tree + "/big"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().FullScreen = true;
+        keys({kbHome});
+        for (uint32_t code : c.before)
+            keys({code});
+        ASSERT_GE(active().cursorRow, 12);
+        std::string before = name();
+        for (uint32_t code : c.shrink)
+            keys({code});
+        EXPECT_EQ(name(), before);
+        EXPECT_LT(active().cursorRow, PanelGeometry::listHeight());
+        EXPECT_NE(row(1 + active().cursorRow).find(before), std::string::npos)
+            << row(1 + active().cursorRow);
+    }
 }
 
 } // namespace
