@@ -174,7 +174,10 @@ void Application::shutDown() {
 int runProgram(int argc, char** argv, const ConsoleWindowFactory& attachWindow) {
     std::unique_ptr<CConsole> console = std::make_unique<CConsole>();
     CConsole::setCurrent(console.get());
-    if (attachWindow) attachWindow(*console, argc, argv);
+    if (attachWindow && attachWindow(*console, argc, argv) != 0) {
+        CConsole::setCurrent(nullptr);
+        return 1;
+    }
 
     ProgramArguments arguments;
     int exitCode = 0;

@@ -9,9 +9,10 @@ class CConsole;
 class MainLoop;
 class TPanel;
 
-// Gives a new console its window; returns 0 or an errno value (the program
-// then runs on without one). May change argc and argv (the GTK side removes
-// its own options).
+// Gives a new console its window; returns 0 or an errno value, after saying
+// what went wrong (the program then ends with status 1: without a window
+// nobody could use it or end it). May change argc and argv (the GTK side
+// removes its own options).
 using ConsoleWindowFactory = std::function<int(CConsole& console, int& argc, char**& argv)>;
 
 // The whole program: start-up, the main loop and shutdown, in that order.
