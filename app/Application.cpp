@@ -40,6 +40,7 @@ const char* const kIconFiles[] = {"/usr/share/icons/hicolor/16x16/apps/varnel.pn
 Application::Application(CConsole& console) : m_console(console) {}
 
 Application::~Application() {
+    PanelReader::setDefaultFeedback(nullptr);
     if (m_loop) RunCommands::detach();
     m_loop.reset();
     if (m_panels)
@@ -74,6 +75,7 @@ int Application::startUp(const ProgramArguments& arguments) {
     m_arguments = arguments;
     std::vector<Estring> icons(std::begin(kIconFiles), std::end(kIconFiles));
     m_console.setIcons(icons);
+    PanelReader::setDefaultFeedback(&m_readFeedback);
     m_panels.reset(new TPanel[2]);
     m_panels[1].side = 1;
     m_panels[0].other = &m_panels[1];

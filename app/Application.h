@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramArguments.h"
+#include "panels/ConsoleDirReadFeedback.h"
 
 #include <functional>
 #include <memory>
@@ -68,4 +69,7 @@ private:
     std::unique_ptr<MainLoop> m_loop;
     int m_activeSide = 0;
     bool m_panelsSetUp = false;
+    // Directory reads show their progress window, errors and Break through
+    // this from start-up to the end.
+    ConsoleDirReadFeedback m_readFeedback;
 };
