@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/MenuCodes.h"
+#include "dialogs/Clipboard.h"
 #include "panels/PanelGeometry.h"
 #include "tests/support/TempDir.h"
 
@@ -388,6 +389,24 @@ TEST_F(AppTest, CommandLineCompletionAndClipboard) {
     cursorTo("zeta.md");
     keys({kbCtrlShiftF});
     EXPECT_EQ(utf8(m_screen.window().clipboard()), m_tree + "/zeta.md");
+}
+
+TEST_F(AppTest, WithoutTheDesktopClipboardTheProgramKeepsItsOwn) {
+    start();
+    settings().PMClip = false;
+    settings().applyToToolkit();
+    m_screen.window().setClipboard(L"desktop");
+    type("echo one");
+    keys({kbCtrlIns});
+    cursorTo("zeta.md");
+    keys({kbEsc, kbShiftIns});
+    EXPECT_EQ(commandLine(), "echo one");
+    keys({kbCtrlShiftF});
+    EXPECT_EQ(utf8(Clipboard::program().text()), m_tree + "/zeta.md");
+    EXPECT_EQ(utf8(m_screen.window().clipboard()), "desktop");
+    settings().PMClip = true;
+    settings().applyToToolkit();
+    Clipboard::program().clear();
 }
 
 TEST_F(AppTest, SymbolicLinkToTheEntryUnderTheCursor) {
