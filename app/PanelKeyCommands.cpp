@@ -21,6 +21,14 @@ namespace {
 // Panels that were on before Ctrl-O switched both off.
 bool s_shownBeforeOff[2] = {true, true};
 
+// Going back undoes the way there, so the directory returned to leaves the
+// directory history when it is the newest entry.
+void backToPrevious(TPanel& panel) {
+    const Westring previous = panel.previousPath;
+    if (PanelCommands::toPrevious(panel) == 0 && !previous.empty() && panel.path.sameAs(previous))
+        History::current().dropNewestDirectory(previous);
+}
+
 bool isFileList(const TPanel& panel) {
     return panel.visible && panel.kind == kPanelFiles;
 }
@@ -157,7 +165,7 @@ void PanelKeyCommands::directoryKey(MainLoop& loop, uint32_t code) {
         PanelCommands::toOtherPanelPath(panel, loop.otherPanel());
         break;
     case kbCtrlMinus:
-        PanelCommands::toPrevious(panel);
+        backToPrevious(panel);
         break;
     case kbCtrl('g'):
         PanelCommands::toLinkTarget(panel);

@@ -359,6 +359,16 @@ TEST_F(AppTest, DirectoryHistoryChangesToTheChosenDirectory) {
     EXPECT_EQ(path(0), m_tree) << "the directory just left is now the newest";
 }
 
+TEST_F(AppTest, CtrlMinusGoesBackAndDropsThatDirectoryFromTheHistory) {
+    start();
+    cursorTo("alpha");
+    keys({kbEnter, kbCtrlMinus});
+    EXPECT_EQ(path(0), m_tree);
+    const History::Store& directories = History::current().directories();
+    ASSERT_EQ(directories.count(), 1);
+    EXPECT_EQ(utf8(*directories[0]), m_tree + "/alpha");
+}
+
 TEST_F(AppTest, InsertingNamesAndPaths) {
     start();
     cursorTo("a.txt");
