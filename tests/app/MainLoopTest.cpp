@@ -306,6 +306,15 @@ TEST_F(AppTest, DirectorySlotsStoreAndRecall) {
     EXPECT_EQ(path(1), m_tree + "/alpha") << "an empty slot does nothing";
 }
 
+TEST_F(AppTest, PathsWithAColonAreOrdinaryPaths) {
+    const std::string mount = m_root.mkdir("tree/sftp:host=example");
+    start({"-l", mount});
+    EXPECT_EQ(path(0), mount);
+    settings().StoredPaths[3] = Westring::fromUtf8(mount.c_str());
+    keys({kbTab, kbCtrlDigit(3)});
+    EXPECT_EQ(path(1), mount);
+}
+
 TEST_F(AppTest, StoredPathsDialogListsSlotsAndGoes) {
     start();
     settings().StoredPaths[2] = Westring::fromUtf8((m_tree + "/beta").c_str());
