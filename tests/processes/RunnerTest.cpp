@@ -174,6 +174,20 @@ TEST_F(RunnerTest, CdMovesThePanel) {
     EXPECT_EQ(readFile(dir / "sub/deeper/here.txt"), dir / "sub/deeper\n");
 }
 
+TEST_F(RunnerTest, CdAloneAndCdTildeGoHome) {
+    const std::string home = dir.mkdir("home");
+    const char* oldHome = processEnvironment().find("HOME");
+    const std::string saved = oldHome ? oldHome : "";
+    processEnvironment().set("HOME", home.c_str());
+    for (const wchar_t* line : {L"cd", L"cd ~", L"cd  ~/"}) {
+        SCOPED_TRACE(Westring(line).toUtf8().c_str());
+        left.path = Westring::fromUtf8(dir.path().c_str());
+        EXPECT_EQ(execute(line), 0);
+        EXPECT_EQ(wide(left.path), home);
+    }
+    processEnvironment().set("HOME", saved.c_str());
+}
+
 TEST_F(RunnerTest, KeysTypedWhileACommandRunsReachIt) {
     std::atomic<bool> stop{false};
     std::thread typist([&] {
