@@ -104,6 +104,22 @@ TEST_F(AppTest, AltLettersQuickSearch) {
     EXPECT_EQ(name(), "zeta.md");
 }
 
+TEST_F(AppTest, HoldingAltForEveryLetterExtendsTheQuickSearch) {
+    m_root.mkdir("tree/data");
+    m_root.mkdir("tree/docs");
+    start();
+    for (bool sticky : {false, true}) {
+        SCOPED_TRACE(sticky ? "StickyAlt on" : "StickyAlt off");
+        settings().StickyAlt = sticky;
+        keys({kbHome, kbAlt('d')});
+        EXPECT_EQ(name(), "data");
+        keys({kbAlt('o')});
+        EXPECT_EQ(utf8(active().quickSearch), "do");
+        EXPECT_EQ(name(), "docs");
+        keys({kbEsc});
+    }
+}
+
 TEST_F(AppTest, AltRightExtendsTheQuickSearchToTheCommonPrefix) {
     m_root.write("tree/zebra-1", "");
     m_root.write("tree/zebra-2", "");
