@@ -1,4 +1,5 @@
 #include "fileops/CopyProgress.h"
+#include "fileops/DeleteProgress.h"
 #include "fileops/FileErrorBox.h"
 #include "tests/fileops/FileOpsFixture.h"
 
@@ -79,6 +80,20 @@ TEST_F(ProgressWindowTest, TimeLineFollowsTheBarAFewTimesASecond) {
         progress.add(step.bytes);
         EXPECT_NE(screenRow(11).find(step.shown), std::string::npos) << screenRow(11);
     }
+    progress.close();
+}
+
+// Each name replaces the last in one paint: a cleared line in between
+// flickers during a long delete.
+TEST_F(ProgressWindowTest, DeleteProgressWritesEachNameOverTheLast) {
+    DeleteProgress progress;
+    progress.show(wide("/a/long-first-name"));
+    window().resetCounts();
+    progress.show(wide("/a/b"));
+    EXPECT_EQ(window().paintCount(), 1);
+    EXPECT_EQ(screenText(29, 7, 50, 8), test::picture(R"(
+║ Deleting the file  ║
+║        /a/b        ║)"));
     progress.close();
 }
 
