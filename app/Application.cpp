@@ -8,6 +8,7 @@
 #include "app/PathNormaliser.h"
 #include "app/ProgramCommands.h"
 #include "app/FileCommandKeys.h"
+#include "app/LabelRow.h"
 #include "app/RunCommands.h"
 #include "app/Setup.h"
 #include "app/WindowTitle.h"
@@ -15,6 +16,7 @@
 #include "console/CUserScreen.h"
 #include "console/ColourClasses.h"
 #include "console/Win.h"
+#include "dialogs/DialogEvent.h"
 #include "dialogs/MessageBox.h"
 #include "panels/PanelGeometry.h"
 #include "panels/PanelNavigation.h"
@@ -41,6 +43,7 @@ Application::Application(CConsole& console) : m_console(console) {}
 
 Application::~Application() {
     PanelReader::setDefaultFeedback(nullptr);
+    DialogEvent::modifiersChanged = nullptr;
     if (m_loop) RunCommands::detach();
     m_loop.reset();
     if (m_panels)
@@ -76,6 +79,10 @@ int Application::startUp(const ProgramArguments& arguments) {
     std::vector<Estring> icons(std::begin(kIconFiles), std::end(kIconFiles));
     m_console.setIcons(icons);
     PanelReader::setDefaultFeedback(&m_readFeedback);
+    // The key labels follow Shift, Ctrl and Alt while a dialog is open too.
+    DialogEvent::modifiersChanged = [] {
+        if (CConsole* console = CConsole::current()) LabelRow::follow(*console);
+    };
     m_panels.reset(new TPanel[2]);
     m_panels[1].side = 1;
     m_panels[0].other = &m_panels[1];

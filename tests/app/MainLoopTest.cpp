@@ -219,6 +219,18 @@ TEST_F(AppTest, ModifierChangeSwitchesTheLabelsAtOnce) {
     EXPECT_EQ(row(24).substr(0, 5), "1Help");
 }
 
+TEST_F(AppTest, LabelsFollowTheModifiersWhileADialogIsOpen) {
+    start();
+    m_screen.pushModifiers(modShift);
+    run();
+    ASSERT_EQ(row(24).substr(0, 7), "1Manual");
+    // The dialog opens with Shift held; Shift goes up while it waits.
+    m_screen.pushKey(MenuCode::kConfirmations, modShift);
+    m_screen.pushModifiers(0);
+    const std::string shown = screenWhenWaiting({}, 0, 24, 79, 24);
+    EXPECT_EQ(shown.substr(0, 5), "1Help") << shown;
+}
+
 TEST_F(AppTest, QuitAsksAndNoContinues) {
     start();
     keys({kbF10, 'n'});
