@@ -2,6 +2,7 @@
 
 #include "app/MenuCodes.h"
 #include "dialogs/Clipboard.h"
+#include "shell/EnvironmentTable.h"
 #include "panels/PanelGeometry.h"
 #include "tests/support/TempDir.h"
 
@@ -356,6 +357,21 @@ TEST_F(AppTest, StoredPathsDialogListsSlotsAndGoes) {
     m_screen.pushKeys({kbAltF5, '5', kbEnter});
     run();
     EXPECT_EQ(path(0), m_tree + "/beta") << "an invalid directory is reported";
+}
+
+TEST_F(AppTest, StoredPathsDialogStoresEmptiesAndExpands) {
+    start();
+    settings().StoredPaths[0] = L"/zero";
+    m_screen.pushKeys({kbAltF5, kbDown, kbIns, kbUp, kbDel, kbEsc});
+    run();
+    EXPECT_EQ(utf8(settings().StoredPaths[1]), m_tree);
+    EXPECT_TRUE(settings().StoredPaths[0].empty());
+    m_home.mkdir("projects");
+    processEnvironment().set("VARNEL_STORED", m_home.path().c_str());
+    settings().StoredPaths[4] = L"$VARNEL_STORED/projects";
+    keys({kbAltF5, '4'});
+    processEnvironment().remove("VARNEL_STORED");
+    EXPECT_EQ(path(0), m_home / "projects");
 }
 
 TEST_F(AppTest, CommandHistoryPlacesTheChosenCommand) {
