@@ -232,6 +232,35 @@ TEST_F(AppTest, LabelsFollowTheModifiersWhileADialogIsOpen) {
     EXPECT_EQ(shown.substr(0, 5), "1Help") << shown;
 }
 
+// Keys and menu items whose commands come later may open their own windows
+// then, but none may change the panels, the command line or run it now.
+TEST_F(AppTest, KeysOfCommandsStillToComeDoNothingElse) {
+    const uint32_t codes[] = {kbF2,         kbF3,         kbF4,         kbAltF1,
+                              kbAltF2,      kbAltF6,      kbAltF7,      kbAltF10,
+                              kbCtrl('a'),  kbCtrl('c'),  kbCtrlI,      kbCtrl('k'),
+                              kbCtrl('q'),  kbCtrl('w'),  kbCtrlM,      kbCtrlShiftM,
+                              MenuCode::kTreeLeft,        MenuCode::kTreeRight,
+                              MenuCode::kFileDateTime,    MenuCode::kEditAssociations,
+                              MenuCode::kEditUserMenu};
+    start();
+    cursorTo("b.c");
+    type("echo keep");
+    HeadlessWindow& window = m_screen.window();
+    window.setStarvationLimit(50); // a window of a command built later gets Esc
+    window.setFailureHandler([](const std::string&) {});
+    for (uint32_t code : codes) {
+        SCOPED_TRACE(code);
+        keys({code});
+        EXPECT_EQ(commandLine(), "echo keep");
+        EXPECT_EQ(path(0), m_tree);
+        EXPECT_EQ(path(1), m_tree);
+        EXPECT_EQ(loop().activeSide(), 0);
+        EXPECT_TRUE(panel(0).visible && panel(1).visible);
+        EXPECT_EQ(name(), "b.c");
+        EXPECT_FALSE(loop().quitRequested());
+    }
+}
+
 TEST_F(AppTest, QuitAsksAndNoContinues) {
     start();
     keys({kbF10, 'n'});
