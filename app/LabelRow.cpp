@@ -79,7 +79,8 @@ void LabelRow::follow(CConsole& console) {
     if (modifiers == s_drawn) return;
     const std::vector<Cell> shown = cells(console.columns(), s_drawn);
     std::vector<Cell> row(shown.size());
-    const int count = console.copyRow(0, console.rows() - 1, static_cast<int>(row.size()), row.data());
+    const int count =
+        console.copyRow(0, console.rows() - 1, static_cast<int>(row.size()), row.data());
     for (int x = 0; x < count; ++x)
         if (row[x].ch != shown[x].ch || row[x].attr != shown[x].attr) return;
     draw(console, modifiers);

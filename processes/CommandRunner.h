@@ -3,7 +3,6 @@
 #include "foundation/Estring.h"
 #include "foundation/Westring.h"
 
-
 // The one way the program starts external programs. A command line runs
 //   - on the user screen, in a pseudo-terminal, waited for (text programs,
 //     lines starting with "#", programs that are not found: the shell then

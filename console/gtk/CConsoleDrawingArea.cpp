@@ -175,7 +175,8 @@ void CConsoleDrawingArea::fitClustersToCells() {
             const int next = rightToLeft ? (first > 0 ? glyphs->log_clusters[first - 1] : -1)
                                          : (last < count ? glyphs->log_clusters[last] : -1);
             const int end = next >= 0 ? next : run->item->length;
-            const int cells = static_cast<int>(g_utf8_strlen(text + offset + cluster, end - cluster));
+            const int cells =
+                static_cast<int>(g_utf8_strlen(text + offset + cluster, end - cluster));
             if (width > cells * cell) {
                 const int start = offset + cluster;
                 const int at = static_cast<int>(g_utf8_pointer_to_offset(text, text + start));

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 
 #include "panels/PanelReader.h"
+#include "tests/support/WithoutPrivileges.h"
 
 #include <chrono>
 #include <sys/stat.h>
@@ -11,24 +12,6 @@
 
 namespace test {
 namespace {
-
-// Takes away root's right to read everything, for as long as it lives; an
-// ordinary user has no such right to lose.
-class WithoutPrivileges {
-public:
-    explicit WithoutPrivileges(const std::string& root) {
-        if (geteuid() != 0) return;
-        // The unprivileged user must reach the fixture tree.
-        chmod(root.c_str(), 0755);
-        m_dropped = seteuid(65534) == 0;
-    }
-    ~WithoutPrivileges() {
-        if (m_dropped && seteuid(0) != 0) ADD_FAILURE() << "cannot become root again";
-    }
-
-private:
-    bool m_dropped = false;
-};
 
 // Enter on a directory the panel cannot read shows the error and leaves
 // the panel where it was.
@@ -39,6 +22,7 @@ protected:
         std::string shown;
         {
             WithoutPrivileges unprivileged(m_root.path());
+            ASSERT_TRUE(unprivileged.ok());
             shown = screenWhenWaiting({kbEnter});
         }
         EXPECT_NE(shown.find(message), std::string::npos) << shown;

@@ -264,9 +264,9 @@ protected:
     }
 
     static std::vector<std::string> s_opened;
-    const wchar_t* const m_lines[6] = {L"$view ./script.sh",       L"$EDIT ./script.sh",
-                                       L"#$view ./script.sh",      L"$view \"./script.sh\" &",
-                                       L"$view;sh ./script.sh",    L"$edit|sh ./script.sh"};
+    const wchar_t* const m_lines[6] = {L"$view ./script.sh",    L"$EDIT ./script.sh",
+                                       L"#$view ./script.sh",   L"$view \"./script.sh\" &",
+                                       L"$view;sh ./script.sh", L"$edit|sh ./script.sh"};
 };
 std::vector<std::string> InternalToolTest::s_opened;
 
@@ -293,7 +293,7 @@ TEST_F(InternalToolTest, WithTheToolsALineOpensTheFileAndRunsNothing) {
     for (const wchar_t* line : m_lines)
         EXPECT_EQ(execute(line), 0);
     EXPECT_FALSE(fileExists(dir / "ran.txt"));
-    const std::vector<std::string> expected = {"./script.sh", "./script.sh",      "./script.sh",
+    const std::vector<std::string> expected = {"./script.sh", "./script.sh",     "./script.sh",
                                                "./script.sh", ";sh ./script.sh", "|sh ./script.sh"};
     EXPECT_EQ(s_opened, expected);
 }
