@@ -227,13 +227,21 @@ void ConfigFile::parseLine(char* line, int lineNumber, bool partial) {
     else if (m_section == kDirectoryColours)
         addAssociation(m_settings.DirectoryColours, name, value);
     else if (m_section == kEnvironment)
-        setEnvironment(name, value);
+        setEnvironment(name, value, lineNumber);
     else if (!partial)
         parseGeneralOption(name, value, lineNumber);
 }
 
-void ConfigFile::setEnvironment(const char* name, const char* text) {
-    m_environment.set(name, m_environment.expand(text).c_str());
+void ConfigFile::setEnvironment(const char* name, const char* text, int lineNumber) {
+    bool tooLong = false;
+    Estring value = m_environment.expand(text, &tooLong);
+    if (tooLong) {
+        report(Westring::fromUtf8(Estring::format(
+                   "Environment value too long (%.200s) in vn.ini, line %d", name, lineNumber)),
+               Westring());
+        return;
+    }
+    m_environment.set(name, value.c_str());
     for (auto& known : m_environmentText) {
         if (known.first.sameAs(name)) {
             known.second = text;

@@ -96,7 +96,7 @@ private:
     void parseArchiverKey(int type, const char* name, const char* value);
     void addAssociation(AssociationList& list, const char* pattern, const char* value);
     void parseGeneralOption(const char* name, const char* value, int lineNumber);
-    void setEnvironment(const char* name, const char* text);
+    void setEnvironment(const char* name, const char* text, int lineNumber);
     Estring environmentText(int index) const;
     void applyLimits(TScreenGeometry& screen);
     int writeFile(const Westring& path, const std::string& text);

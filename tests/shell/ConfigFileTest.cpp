@@ -434,4 +434,19 @@ TEST(ConfigFileName, TemporaryNameReplacesTheLastThreeCharacters) {
     EXPECT_TRUE(ConfigFile::temporaryName(L"x").sameAs(L"x!!!"));
 }
 
+// "A=$A:$A" doubles the value with every line; the load stops each value at
+// the limit, reports the line that passed it and keeps the value before it.
+TEST_F(ConfigFileTest, EnvironmentValueThatGrowsPastTheLimitIsReported) {
+    std::string text = "[Environment]\nA=aaaaaaaaaa\n";
+    for (int i = 0; i < 26; ++i)
+        text += "A=$A:$A\n";
+    ASSERT_EQ(0, load(text));
+    // Line 2 + k holds 11 * 2^k - 1 bytes: line 15 still fits, line 16 does not.
+    ASSERT_EQ(13u, m_reports.size()); // lines 16 to 28
+    EXPECT_EQ("Environment value too long (A) in vn.ini, line 16|", m_reports[0]);
+    ASSERT_NE(nullptr, m_environment.find("A"));
+    EXPECT_LE(std::strlen(m_environment.find("A")), size_t{EnvironmentTable::kValueLimit});
+    EXPECT_EQ(size_t{11 * 8192 - 1}, std::strlen(m_environment.find("A")));
+}
+
 } // namespace
