@@ -1,8 +1,11 @@
 #include "shell/ConfigFile.h"
 
+#include "foundation/FileLock.h"
+
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "dialogs/MessageBox.h"
+#include "foundation/FileLock.h"
 #include "foundation/FileNameCodec.h"
 #include "shell/ConfigOptions.h"
 #include "shell/FilterExpression.h"
@@ -356,6 +359,9 @@ Westring ConfigFile::temporaryName(const Westring& path) {
 }
 
 int ConfigFile::save(const Westring& path, int screenLines) {
+    // Another instance saving at the same moment waits, so each save reads
+    // the sections edited by hand from a whole file.
+    FileLock held(ProgramFiles::replacementTarget(path).c_str());
     loadPartial(path);
     if (m_settings.Lines != 0 && m_settings.Lines != screenLines) m_settings.Lines = screenLines;
     int error = writeFile(path, compose());
@@ -386,9 +392,11 @@ int ConfigFile::writeFile(const Westring& path, const std::string& text) {
     int error = ProgramFiles::ensureParentDirectory(path);
     if (error != 0) return error;
     Estring target = ProgramFiles::replacementTarget(path);
+    // A name of its own (created with O_EXCL), so that two saves never
+    // write into one file.
     Estring temporary =
-        FileNameCodec::toBytes(temporaryName(FileNameCodec::toWide(target.c_str())));
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        FileNameCodec::toBytes(temporaryName(FileNameCodec::toWide(target.c_str()))) + ".XXXXXX";
+    int fd = mkostemp(temporary.buffer(temporary.length()), O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat old;
     if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);

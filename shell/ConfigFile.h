@@ -84,9 +84,9 @@ public:
     void parse(const char* text, size_t length, bool partial);
     // The text save() writes.
     std::string compose() const;
-    // The name of the new file written beside `path`: the last three
+    // The stem of the new file written beside `path`: the last three
     // characters of its file name become "!!!" ("vn.ini" -> "vn.!!!"; a
-    // shorter name gets "!!!" appended).
+    // shorter name gets "!!!" appended). Each save adds a unique ending.
     static Westring temporaryName(const Westring& path);
     static const char* sectionHeader(int section);
 

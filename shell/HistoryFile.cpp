@@ -76,14 +76,22 @@ int HistoryFile::readLines(const std::function<void(const Estring&)>& each) cons
     return 0;
 }
 
+FileLock HistoryFile::lock() const {
+    return FileLock(targetPath().c_str());
+}
+
 int HistoryFile::appendLine(const Estring& line) const {
     if (!storable(line)) return EINVAL;
     int error = ProgramFiles::ensureParentDirectory(m_path);
     if (error) return error;
+    FileLock held = lock();
     int fd = open(systemPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
+    struct stat before;
+    const bool sized = fstat(fd, &before) == 0;
     std::string text = withLineEnd(line);
     error = writeAll(fd, text.data(), text.size());
+    if (error && sized) (void)!ftruncate(fd, before.st_size);
     if (close(fd) != 0 && error == 0) error = errno;
     return error;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Estring.h"
+#include "foundation/FileLock.h"
 #include "foundation/Westring.h"
 
 #include <functional>
@@ -13,7 +14,10 @@
 // write() of the whole line on a descriptor opened with O_APPEND: lines of
 // different instances never interleave. Rewriting (compaction at start-up,
 // removing a command) writes a new file beside the old one and renames it
-// over it, so a failure part-way never loses the history.
+// over it, so a failure part-way never loses the history. Appends and every
+// read-then-rewrite run under lock(), so no instance rewrites the file
+// without the lines another has just appended. An append that fails part-way
+// (a full disk) is cut off again, so the next line does not join it.
 //
 // The file holds the user's commands, which may carry names and passwords:
 // it is created readable by its owner only, and the per-user directory is
@@ -32,6 +36,10 @@ public:
 
     // True when `line` can be stored as one line of the file.
     static bool storable(const Estring& line);
+
+    // The lock of the file, held while it lives. appendLine() takes it
+    // itself; a caller that reads and then rewrites holds it around both.
+    FileLock lock() const;
 
     // Calls `each` for every line, without its line end. Returns 0 or the
     // errno value of a file that cannot be read (nothing is called then).

@@ -2,7 +2,6 @@
 #include "fileops/FileSync.h"
 #include "tests/fileops/FileOpsFixture.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -24,19 +23,6 @@ void writeSparse(const std::string& path, off_t size, const std::vector<off_t>& 
 uint64_t bytesOnDisk(const std::string& path) {
     struct stat status;
     return lstat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_blocks) * 512 : 0;
-}
-
-// Names in a directory other than the ones given: left-over temporaries.
-std::vector<std::string> namesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(directory.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class SparseCopyTest : public FileOpsTest {};
@@ -88,7 +74,7 @@ TEST_F(FullVolumeTest, OverwriteThatRunsOutOfRoomKeepsTheOldDestination) {
     CopyCommand::run(left, right, 0);
     EXPECT_TRUE(seen("No room for"));
     EXPECT_EQ(test::readFile(target + "/f"), old);
-    EXPECT_EQ(namesIn(target), std::vector<std::string>{"f"});
+    EXPECT_EQ(test::namesIn(target), std::vector<std::string>{"f"});
 }
 
 TEST_F(FullVolumeTest, OverwriteWithRoomReplacesTheFileInPlace) {
@@ -99,7 +85,7 @@ TEST_F(FullVolumeTest, OverwriteWithRoomReplacesTheFileInPlace) {
     pushKeys({kbEnter, 'y'});
     CopyCommand::run(left, right, 0);
     EXPECT_EQ(test::readFile(target + "/f"), std::string(300 * 1024, 'n'));
-    EXPECT_EQ(namesIn(target), std::vector<std::string>{"f"});
+    EXPECT_EQ(test::namesIn(target), std::vector<std::string>{"f"});
 }
 
 TEST_F(FullVolumeTest, SparseFileLargerThanTheVolumeFitsByItsData) {

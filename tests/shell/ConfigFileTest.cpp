@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -409,8 +411,17 @@ TEST_F(ConfigFileTest, SaveKeepsALinkedFileALink) {
 
 TEST_F(ConfigFileTest, FailedSaveLeavesTheOldFile) {
     m_dir.write("vn.ini", "Hidden=on\n");
-    m_dir.mkdir("vn.!!!"); // the new file cannot be created
-    EXPECT_NE(0, m_file.save(widePath(), 25));
+    // The new file cannot be written past 16 bytes, even by root.
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    struct rlimit small = {16, limit.rlim_max}; // the soft limit only, so it can be restored
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int result = m_file.save(widePath(), 25);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(EFBIG, result);
+    EXPECT_EQ(std::vector<std::string>{"vn.ini"}, test::namesIn(m_dir.path()));
     EXPECT_EQ("Hidden=on\n", test::readFile(path()));
     ASSERT_EQ(1u, m_reports.size());
     EXPECT_NE(std::string::npos, m_reports[0].find("|" + path()));
