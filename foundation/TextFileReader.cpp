@@ -764,7 +764,10 @@ int TextFileReader::getPreviousChar() {
         // position is not a multiple of the unit away from the start.
         const int width = m_encoding == EncodingUtf32LE || m_encoding == EncodingUtf32BE ? 4 : 2;
         const int64_t units = (m_readPosition - m_dataStart) / width;
-        if (units == 0) return -1;
+        if (units == 0) { // only a partial unit: back at the start
+            m_readPosition = m_dataStart;
+            return -1;
+        }
         position = m_dataStart + (units - 1) * width;
         break;
     }
@@ -788,6 +791,9 @@ int TextFileReader::getPreviousChar() {
     int c = getChar();
     m_readPosition = position;
     m_invalidCount = invalid;
+    // A character cut short by the end of the file reads as nothing
+    // forwards, so backwards it is stepped over too.
+    if (c < 0) return getPreviousChar();
     return c;
 }
 

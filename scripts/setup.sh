@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils xclip imagemagick xterm
   zip unzip tar bzip2 gzip 7zip lhasa arj
   time
+  clang libfuzzer-14-dev
 )
 
 missing=()

@@ -38,6 +38,12 @@ bool isSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
+char* trimLeft(char* text) {
+    while (isSpace(*text))
+        ++text;
+    return text;
+}
+
 // Trims white space in place; returns the start of the trimmed text.
 char* trim(char* text) {
     while (isSpace(*text))
@@ -215,7 +221,9 @@ void ConfigFile::parseLine(char* line, int lineNumber, bool partial) {
     char kind = *separator;
     *separator = 0;
     const char* name = trim(line);
-    const char* value = trim(separator + 1);
+    // An archiver's switches are command fragments that a name follows
+    // ("-@ < "), so their trailing blanks are kept and a save reads back.
+    const char* value = m_section < kAssociations ? trimLeft(separator + 1) : trim(separator + 1);
 
     if (m_section < kAssociations)
         parseArchiverKey(m_section, name, value);
@@ -238,6 +246,12 @@ void ConfigFile::parseLine(char* line, int lineNumber, bool partial) {
 void ConfigFile::setEnvironment(const char* name, const char* text, int lineNumber) {
     bool tooLong = false;
     Estring value = m_environment.expand(text, &tooLong);
+    // A value that a save writes out in full (its text refers to this
+    // section) must fit in one line of the file, or it would not read back.
+    if (!tooLong && std::strlen(name) + 1 + static_cast<size_t>(value.length()) > kLineLimit) {
+        const EnvironmentTable* below = m_environment.parent();
+        tooLong = !below || !below->expand(text).sameAs(value);
+    }
     if (tooLong) {
         report(Westring::fromUtf8(Estring::format(
                    "Environment value too long (%.200s) in vn.ini, line %d", name, lineNumber)),

@@ -129,17 +129,27 @@ void History::loadHistories() {
     compactFile();
 }
 
-void History::compactFile() {
+std::vector<Estring> History::compactedLines() const {
     std::vector<Estring> lines;
     for (int32_t i = 0; i < m_commands.count(); ++i)
         lines.push_back(commandLine(*m_commands.peek(i)));
     for (int list = 0; list < kFieldLists; ++list) {
-        Store& values = m_fields[list];
+        const Store& values = m_fields[list];
         int32_t first = values.count() > kFieldEntriesKept ? values.count() - kFieldEntriesKept : 0;
         for (int32_t i = first; i < values.count(); ++i)
             lines.push_back(fieldLine(list, *values.peek(i)));
     }
-    m_file.rewrite(lines);
+    return lines;
+}
+
+void History::compactFile() {
+    m_file.rewrite(compactedLines());
+}
+
+void History::loadLines(const std::string& contents) {
+    CommandCollection seen;
+    HistoryFile::splitLines(contents, [&](const Estring& line) { readLine(line, seen); });
+    trimCommands();
 }
 
 void History::removeCommand(const Westring& text) {

@@ -5,6 +5,7 @@
 #include "foundation/Westring.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // The history file on disk: 8-bit UTF-8 text, one entry a line, each line
@@ -44,6 +45,11 @@ public:
     // Calls `each` for every line, without its line end. Returns 0 or the
     // errno value of a file that cannot be read (nothing is called then).
     int readLines(const std::function<void(const Estring&)>& each) const;
+    // The same for the contents of a file already read.
+    static void splitLines(const std::string& contents,
+                           const std::function<void(const Estring&)>& each);
+    // The text of a file of these lines (unstorable ones left out).
+    static std::string joinLines(const std::vector<Estring>& lines);
     // Appends one line; returns 0 or an errno value. Unstorable lines are
     // refused with EINVAL.
     int appendLine(const Estring& line) const;

@@ -427,10 +427,15 @@ TEST_F(TextFileReading, BackwardsAfterATrailingPartialCharacterAgreesWithForward
         bytes({0xFE, 0xFF, 0, 'a', 0, 'b', 0}),
         bytes({0xFF, 0xFE, 0, 0, 'a', 0, 0, 0, 'b', 0, 0, 0, 'c'}),
         bytes({0x00, 0x00, 0xFE, 0xFF, 0, 0, 0, 'a', 0, 0, 0, 'b', 0, 0, 0}),
+        bytes({0xFE, 0xFF, 'x'}),
+        "ab\xE2\x82",
+        "\xF0\x9F\x98",
     };
     for (const std::string& data : cases) {
         SCOPED_TRACE(data.size());
-        ASSERT_EQ(openWith(data), 0);
+        ASSERT_EQ(openWith(data, data[0] == 'a' || data[0] == '\xF0' ? EncodingUtf8
+                                                                      : EncodingUndetermined),
+                  0);
         std::wstring forwards, backwards;
         for (int c; (c = reader.getChar()) >= 0;)
             forwards += static_cast<wchar_t>(c);

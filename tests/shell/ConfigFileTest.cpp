@@ -321,9 +321,6 @@ TEST_F(ConfigFileTest, SaveAndLoadKeepEverything) {
     ConfigFile other(loaded, environment, colours);
     TScreenGeometry screen;
     ASSERT_EQ(0, other.load(widePath(), screen));
-    // Values are trimmed when read, so the one default with a trailing blank
-    // comes back without it (the shell does not mind: "-@ <list").
-    before.replace(before.find("-@ < \r\n"), 5, "-@ <");
     EXPECT_EQ(before, other.compose());
     EXPECT_TRUE(loaded.Left.sameAs(L"/l\u00e9ft"));
     EXPECT_EQ(Settings::kStyleTree, loaded.RightStyle);
@@ -445,19 +442,30 @@ TEST(ConfigFileName, TemporaryNameReplacesTheLastThreeCharacters) {
     EXPECT_TRUE(ConfigFile::temporaryName(L"x").sameAs(L"x!!!"));
 }
 
-// "A=$A:$A" doubles the value with every line; the load stops each value at
-// the limit, reports the line that passed it and keeps the value before it.
+// "A=$A:$A" doubles the value with every line. A value that refers to this
+// section is saved in full, so it must fit in one line of the file: the load
+// reports each line that passes that and keeps the value before it.
 TEST_F(ConfigFileTest, EnvironmentValueThatGrowsPastTheLimitIsReported) {
     std::string text = "[Environment]\nA=aaaaaaaaaa\n";
     for (int i = 0; i < 26; ++i)
         text += "A=$A:$A\n";
     ASSERT_EQ(0, load(text));
-    // Line 2 + k holds 11 * 2^k - 1 bytes: line 15 still fits, line 16 does not.
-    ASSERT_EQ(13u, m_reports.size()); // lines 16 to 28
-    EXPECT_EQ("Environment value too long (A) in vn.ini, line 16|", m_reports[0]);
+    // Line 2 + k holds 11 * 2^k - 1 bytes: line 10 still fits, line 11 does not.
+    ASSERT_EQ(18u, m_reports.size()); // lines 11 to 28
+    EXPECT_EQ("Environment value too long (A) in vn.ini, line 11|", m_reports[0]);
     ASSERT_NE(nullptr, m_environment.find("A"));
     EXPECT_LE(std::strlen(m_environment.find("A")), size_t{EnvironmentTable::kValueLimit});
-    EXPECT_EQ(size_t{11 * 8192 - 1}, std::strlen(m_environment.find("A")));
+    EXPECT_EQ(size_t{11 * 256 - 1}, std::strlen(m_environment.find("A")));
+}
+
+// A name follows an archiver's switch directly, so its blanks count:
+// "-@ < " must read back as it was saved.
+TEST_F(ConfigFileTest, ArchiverSwitchesKeepTheirTrailingBlanks) {
+    ASSERT_EQ(0, load(""));
+    const std::string saved = m_file.compose();
+    EXPECT_NE(std::string::npos, saved.find("CompressListfileSwitch=-@ < \r\n"));
+    ASSERT_EQ(0, load(saved));
+    EXPECT_EQ(saved, m_file.compose());
 }
 
 } // namespace
