@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     console->setCursor(data[0] % 24, data[0] / 24 % 8);
     CTerminal terminal(*console, -1, data[1] & 1);
-    // Pieces of up to 64 bytes, so sequences are cut at every place.
-    const size_t piece = 1 + data[1] % 64;
+    // Pieces of 1 to 256 bytes, so sequences are cut at every place; the
+    // first 2 KiB are plenty for that and keep each run short.
+    const size_t piece = 1 + data[1];
+    if (size > 2048) size = 2048;
     for (size_t at = 2; at < size; at += piece) {
         const size_t length = size - at < piece ? size - at : piece;
         terminal.processOutput(reinterpret_cast<const char*>(data + at), static_cast<int>(length));
