@@ -89,14 +89,14 @@ int renameNoReplace(const Estring& from, const Estring& to) {
 // A name for a new entry beside `path` that no entry has: `make` creates
 // the entry exclusively (O_EXCL, symlink, mknod) and gives EEXIST when the
 // name is taken, and another is tried.
-int createBeside(const Estring& path, Estring& created, const std::function<int(const Estring&)>& make) {
+int createBeside(const Estring& path, Estring& created,
+                 const std::function<int(const Estring&)>& make) {
     const int slash = path.findLast('/');
     const Estring directory = slash < 0 ? Estring() : path.left(slash + 1);
     const Estring name = slash < 0 ? path : path.substr(slash + 1);
     static unsigned counter = 0;
     for (int tries = 0; tries < 100; ++tries) {
-        const unsigned tag = (static_cast<unsigned>(getpid()) << 8) ^ ++counter ^
-                             static_cast<unsigned>(reinterpret_cast<uintptr_t>(&tries) >> 4);
+        const unsigned tag = static_cast<unsigned>(getpid()) * 2654435761u ^ ++counter;
         created = directory + Estring::format(".%.40s.vn%06x", name.c_str(), tag & 0xFFFFFF);
         const int error = make(created);
         if (error != EEXIST) return error;
@@ -242,8 +242,8 @@ int CopyEngine::renameEntry(const Westring& source, const Westring& destination,
     return error;
 }
 
-int CopyEngine::handleExisting(const Westring& source, const Westring& destination,
-                               bool offerOlder, Replace& replace) {
+int CopyEngine::handleExisting(const Westring& source, const Westring& destination, bool offerOlder,
+                               Replace& replace) {
     if (sameFile(source, destination)) {
         const int answer = messageBox(L"File cannot overwrite itself", destination.c_str(), mbOk);
         return answer == 27 ? kCancel : kSkipped;
@@ -293,9 +293,9 @@ int CopyEngine::copyCore(const Westring& source, const Westring& destination, bo
     struct stat status;
     if (!lstatOf(source, status)) return errno;
     if (S_ISDIR(status.st_mode)) return copyDirectory(source, destination, status, move);
-    const int result = replace == Replace::Yes
-                           ? replaceWithCopy(source, destination, status, move)
-                           : copyNonDirectory(source, destination, status, bytesOf(destination), move);
+    const int result = replace == Replace::Yes ? replaceWithCopy(source, destination, status, move)
+                                               : copyNonDirectory(source, destination, status,
+                                                                  bytesOf(destination), move);
     if (result != 0) return result;
     return finish(source, destination, move, false);
 }
@@ -505,8 +505,8 @@ bool CopyEngine::kernelBlock(int in, int out, size_t length, long& count, int& e
 // fits). Everything else is copied to its end in one range.
 int CopyEngine::copyData(int in, int out, const Westring& source, const Westring& destination,
                          const struct stat& status, uint64_t& copied) {
-    const bool sparse = static_cast<uint64_t>(status.st_blocks) * 512 <
-                        static_cast<uint64_t>(status.st_size);
+    const bool sparse =
+        static_cast<uint64_t>(status.st_blocks) * 512 < static_cast<uint64_t>(status.st_size);
     if (!sparse) return copyRange(in, out, source, destination, UINT64_MAX, copied);
     return copySegments(in, out, source, destination, status, copied);
 }

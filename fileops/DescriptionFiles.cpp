@@ -86,8 +86,8 @@ bool needsQuotes(const std::string& name) {
 
 bool DescriptionFiles::storable(const std::string& name) {
     if (name.empty() || name.find('\n') != std::string::npos) return false;
-    return !needsQuotes(name) || (name.find("\" ") == std::string::npos &&
-                                  name.find("\"\t") == std::string::npos);
+    return !needsQuotes(name) ||
+           (name.find("\" ") == std::string::npos && name.find("\"\t") == std::string::npos);
 }
 
 std::string DescriptionFiles::makeLine(const std::string& name, const std::string& description) {

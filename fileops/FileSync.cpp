@@ -22,8 +22,9 @@ int FileSync::file(int fd, const char* path) {
 
 int FileSync::directoryOf(const Estring& path) {
     const int slash = path.findLast('/');
-    const Estring directory =
-        slash < 0 ? Estring(".") : slash == 0 ? Estring("/") : path.left(slash);
+    const Estring directory = slash < 0    ? Estring(".")
+                              : slash == 0 ? Estring("/")
+                                           : path.left(slash);
     if (g_hook)
         if (const int error = g_hook(directory.c_str())) return error;
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

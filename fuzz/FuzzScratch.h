@@ -14,8 +14,8 @@ namespace fuzz {
 
 inline const std::string& scratchDirectory() {
     static const std::string path = [] {
-        std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/vnfuzzXXXXXX"
-                                                            : "/tmp/vnfuzzXXXXXX";
+        std::string pattern =
+            access("/dev/shm", W_OK) == 0 ? "/dev/shm/vnfuzzXXXXXX" : "/tmp/vnfuzzXXXXXX";
         if (!mkdtemp(&pattern[0])) abort();
         static std::string removal = "rm -rf '" + pattern + "'";
         atexit([] {

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   EncodingUtf16BE,      EncodingUtf32LE, EncodingUtf32BE,
                                   EncodingCodePage};
     const EncodingMode mode = modes[data[0] % 7];
-    const Westring path = FileNameCodec::toWide(fuzz::writeScratch("t", data + 1, size - 1).c_str());
+    const Westring path =
+        FileNameCodec::toWide(fuzz::writeScratch("t", data + 1, size - 1).c_str());
     TextFileReader reader;
     if (reader.open(path, 0, mode) != 0) return 0;
     std::vector<int> forwards;

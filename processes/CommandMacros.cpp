@@ -41,9 +41,7 @@ private:
     int macro(const Westring& text, int i, Westring& out);
     // A name or path as one word for the place in the template; one that
     // starts with "-" gets "./" so that no program reads it as an option.
-    Westring word(const Westring& value) {
-        return m_quotes.insert(ShellQuote::asArgument(value));
-    }
+    Westring word(const Westring& value) { return m_quotes.insert(ShellQuote::asArgument(value)); }
     Westring directory(const TPanel* panel, bool finalSlash);
     Westring tagged(TPanel* panel, bool fullPaths, bool untag, int room);
     Westring listFile();

@@ -26,8 +26,8 @@ std::set<std::string> namesDescribed(const std::string& file) {
 
 // Names with quotes and blanks in every place read back as written.
 TEST(DescriptionNameTest, QuotesAndBlanksRoundTrip) {
-    const char* names[] = {"\"q",    "a\"b c", "two words", "tab\tname", "a b\"",
-                           "\"",     "\"\"",   "x\"y",      "\"a b\"",   "ends\""};
+    const char* names[] = {"\"q", "a\"b c", "two words", "tab\tname", "a b\"",
+                           "\"",  "\"\"",   "x\"y",      "\"a b\"",   "ends\""};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(DescriptionFiles::storable(name));

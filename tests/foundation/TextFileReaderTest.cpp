@@ -434,7 +434,7 @@ TEST_F(TextFileReading, BackwardsAfterATrailingPartialCharacterAgreesWithForward
     for (const std::string& data : cases) {
         SCOPED_TRACE(data.size());
         ASSERT_EQ(openWith(data, data[0] == 'a' || data[0] == '\xF0' ? EncodingUtf8
-                                                                      : EncodingUndetermined),
+                                                                     : EncodingUndetermined),
                   0);
         std::wstring forwards, backwards;
         for (int c; (c = reader.getChar()) >= 0;)

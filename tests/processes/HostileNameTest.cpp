@@ -111,9 +111,12 @@ TEST_F(HostileNameTest, NoTemplateRunsAnyPartOfAName) {
 // The name reaches the program as it is, in every quoting context, where
 // the template does not ask the shell to read it again.
 TEST_F(HostileNameTest, NamesArriveAsOneUnchangedWord) {
-    const char* const templates[] = {"printf %s !",       "printf %s \"!\"",
-                                     "printf %s '!'",     "printf %s \"$(printf %s !)\"",
-                                     "printf %s \"`printf %s !`\"", "sh -c 'printf %s !'",
+    const char* const templates[] = {"printf %s !",
+                                     "printf %s \"!\"",
+                                     "printf %s '!'",
+                                     "printf %s \"$(printf %s !)\"",
+                                     "printf %s \"`printf %s !`\"",
+                                     "sh -c 'printf %s !'",
                                      "sh -c \"printf %s !\""};
     const char* const names[] = {"$(touch MARK)", "a'b\"c", "it's \\ `x`", "-rf", "plain"};
     for (const char* name : names) {

@@ -3,9 +3,9 @@
 #include "console/ColourClasses.h"
 #include "tests/support/TempDir.h"
 
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>

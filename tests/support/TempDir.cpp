@@ -5,7 +5,6 @@
 #include <dirent.h>
 #include <fstream>
 #include <ftw.h>
-#include <sys/stat.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -26,18 +25,20 @@ int removeOne(const char* path, const struct stat*, int, struct FTW*) {
 TempDir::TempDir() {
     const char* base = getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/varnel-test-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed for " + pattern);
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
     m_path = pattern;
 }
 
 TempDir::~TempDir() {
     // Make every directory writable before the depth-first removal.
-    nftw(m_path.c_str(), [](const char* p, const struct stat* st, int type, struct FTW*) {
-        if (type == FTW_D || type == FTW_DNR) chmod(p, 0700);
-        (void)st;
-        return 0;
-    }, 32, FTW_PHYS);
+    nftw(
+        m_path.c_str(),
+        [](const char* p, const struct stat* st, int type, struct FTW*) {
+            if (type == FTW_D || type == FTW_DNR) chmod(p, 0700);
+            (void)st;
+            return 0;
+        },
+        32, FTW_PHYS);
     nftw(m_path.c_str(), removeOne, 32, FTW_DEPTH | FTW_PHYS);
 }
 
