@@ -757,12 +757,20 @@ int TextFileReader::getPreviousChar() {
     switch (m_encoding) {
     case EncodingUtf32LE:
     case EncodingUtf32BE:
-        position = m_readPosition - 4;
-        break;
     case EncodingUtf16LE:
-    case EncodingUtf16BE:
-        position = m_readPosition - 2;
+    case EncodingUtf16BE: {
+        // The last whole unit before the read position: after a partial
+        // unit at the end of the file (which reads as no character) the
+        // position is not a multiple of the unit away from the start.
+        const int width = m_encoding == EncodingUtf32LE || m_encoding == EncodingUtf32BE ? 4 : 2;
+        const int64_t units = (m_readPosition - m_dataStart) / width;
+        if (units == 0) { // only a partial unit: back at the start
+            m_readPosition = m_dataStart;
+            return -1;
+        }
+        position = m_dataStart + (units - 1) * width;
         break;
+    }
     case EncodingCodePage:
         position = m_readPosition - 1;
         break;
@@ -783,6 +791,9 @@ int TextFileReader::getPreviousChar() {
     int c = getChar();
     m_readPosition = position;
     m_invalidCount = invalid;
+    // A character cut short by the end of the file reads as nothing
+    // forwards, so backwards it is stepped over too.
+    if (c < 0) return getPreviousChar();
     return c;
 }
 

@@ -419,6 +419,33 @@ TEST_F(TextFileReading, PreviousCharSteps) {
     EXPECT_EQ(reader.getPreviousChar(), -1);
 }
 
+// A partial character at the end reads as nothing forwards, so backwards
+// starts at the last whole one.
+TEST_F(TextFileReading, BackwardsAfterATrailingPartialCharacterAgreesWithForwards) {
+    const std::string cases[] = {
+        bytes({0xFF, 0xFE, 'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e'}),
+        bytes({0xFE, 0xFF, 0, 'a', 0, 'b', 0}),
+        bytes({0xFF, 0xFE, 0, 0, 'a', 0, 0, 0, 'b', 0, 0, 0, 'c'}),
+        bytes({0x00, 0x00, 0xFE, 0xFF, 0, 0, 0, 'a', 0, 0, 0, 'b', 0, 0, 0}),
+        bytes({0xFE, 0xFF, 'x'}),
+        "ab\xE2\x82",
+        "\xF0\x9F\x98",
+    };
+    for (const std::string& data : cases) {
+        SCOPED_TRACE(data.size());
+        ASSERT_EQ(openWith(data, data[0] == 'a' || data[0] == '\xF0' ? EncodingUtf8
+                                                                     : EncodingUndetermined),
+                  0);
+        std::wstring forwards, backwards;
+        for (int c; (c = reader.getChar()) >= 0;)
+            forwards += static_cast<wchar_t>(c);
+        for (int c; (c = reader.getPreviousChar()) >= 0;)
+            backwards.insert(backwards.begin(), static_cast<wchar_t>(c));
+        EXPECT_EQ(backwards, forwards);
+        EXPECT_EQ(reader.readPosition(), reader.dataStart());
+    }
+}
+
 TEST_F(TextFileReading, CodePageBytesGoThroughTheTable) {
     ASSERT_EQ(openWith(std::string("caf\xE9\0!", 6), EncodingCodePage), 0);
     reader.setCodePage(1252);

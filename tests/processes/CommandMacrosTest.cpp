@@ -45,7 +45,7 @@ TEST_F(CommandMacrosTest, MacrosInsertQuotedNamesAndPaths) {
         {L"echo !! !n done", CommandMacros::kNormal, "echo !  done"},
         {L"gcc !t -o !tx", CommandMacros::kNormal, "gcc 'it'\\''s.c' -o 'it'\\''s'"},
         {L"vi \"!\"", CommandMacros::kNormal, "vi \"\"'report.final.txt'\"\""},
-        {L"sh -c 'cat !'", CommandMacros::kNormal, "sh -c 'cat ''report.final.txt'''"},
+        {L"sh -c 'cat !'", CommandMacros::kNormal, "sh -c 'cat '\\''report.final.txt'\\'''"},
         {L"echo $VARNEL_MACRO_TEST/$NOT_SET_HERE !l", CommandMacros::kNormal,
          "echo val/$NOT_SET_HERE 'report.final.txt'"},
     };
@@ -125,6 +125,7 @@ TEST(ShellQuoteTest, QuotesEverything) {
     EXPECT_EQ(std::string(ShellQuote::quote(L"a;b $(c) `d`").toUtf8().c_str()), "'a;b $(c) `d`'");
     EXPECT_EQ(std::string(ShellQuote::quote(L"it's").toUtf8().c_str()), "'it'\\''s'");
     EXPECT_EQ(std::string(ShellQuote::quote(L"-rf").toUtf8().c_str()), "'-rf'");
+    EXPECT_EQ(std::string(ShellQuote::asArgument(L"-rf").toUtf8().c_str()), "./-rf");
 }
 
 TEST(SeparateSession, TemplateTakesTheCommand) {

@@ -225,3 +225,14 @@ TEST_F(FilterExpressionTest, FirstMatchingRuleWins) {
 }
 
 } // namespace
+
+// A date has three parts; any more is a syntax error, however many there are.
+TEST_F(FilterExpressionTest, DateWithMorePartsThanThreeIsASyntaxError) {
+    const wchar_t* bad[] = {L"%date=1/2/3/4", L"%date=1/2/3/4/5/6/7/8", L"%date=1/2/3/",
+                            L"%date=9999/9999/9999/9999"};
+    for (const wchar_t* expression : bad) {
+        SCOPED_TRACE(Westring(expression).toUtf8().c_str());
+        EXPECT_EQ(-1, FilterExpression::evaluate(expression, file(L"test"), entryTime()));
+    }
+    EXPECT_EQ(1, FilterExpression::evaluate(L"%date=3/15/2024", file(L"test"), entryTime()));
+}
