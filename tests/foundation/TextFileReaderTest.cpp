@@ -400,7 +400,7 @@ TEST_F(TextFileReading, DefectsInsideRunsOfWideCharacters) {
 
 TEST_F(TextFileReading, PreviousCharSteps) {
     ASSERT_EQ(openWith("\xEF\xBB\xBF"
-                       "a\xC3\xA9\xE2\x82\xAC"
+                       "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
                        "b\xBF"),
               0);
     int length;
@@ -408,7 +408,7 @@ TEST_F(TextFileReading, PreviousCharSteps) {
     std::wstring backwards;
     for (int c; (c = reader.getPreviousChar()) >= 0;)
         backwards += static_cast<wchar_t>(c);
-    EXPECT_EQ(backwards, std::wstring(L"?b\u20AC\u00E9a"));
+    EXPECT_EQ(backwards, std::wstring(L"?b\U0001F600\u20AC\u00E9a"));
     EXPECT_EQ(reader.readPosition(), 3);
 
     ASSERT_EQ(openWith(bytes({0xFE, 0xFF, 0, 'x', 0x20, 0xAC})), 0);
