@@ -3,6 +3,7 @@
 #include "foundation/BlockCacheFile.h"
 #include "foundation/EncodingMode.h"
 #include "foundation/FileTime.h"
+#include "foundation/Utf8BlockDecoder.h"
 #include "foundation/Westring.h"
 
 #include <cstdint>
@@ -100,11 +101,16 @@ private:
     int getWideChar(int bytes);
     int finishChar(int c) const { return (c == 0 && !m_nulFlag) ? ' ' : c; }
     enum class Scan { LineEnded, NeedsDecoder };
-    // The UTF-8 fast path of readLine(): decodes straight from the cached
-    // blocks into the line buffer, and leaves to getChar() only what it
-    // cannot settle inside one block (a sequence across a block boundary, an
-    // invalid sequence, the end of the file).
-    Scan scanUtf8(int& length, bool& any);
+    // The UTF-8 path of readLine(): lines come from whole cached blocks
+    // decoded at once, and getChar() settles only what the block decoder
+    // leaves (a sequence across a block boundary, an invalid sequence, the
+    // end of the file). A line that ends in the decoded block may be handed
+    // out where it lies (line), else it is gathered in the line buffer.
+    Scan scanUtf8(int& length, bool& any, const wchar_t*& line);
+    Scan lineFromBlock(int& length, const wchar_t*& line);
+    bool decodeBlock();
+    void forgetDecodedBlock() { m_blockStart = -1; }
+    void appendToLine(int& length, const wchar_t* text, int count);
     void endLine(int first);
     void reserveLine(int64_t capacity) {
         if (capacity > m_lineCapacity) growLine(capacity);
@@ -128,4 +134,17 @@ private:
     int m_lineCapacity = 0;
     wchar_t m_codePageTable[256];
     int m_codePageTableFor = -1;
+
+    // The decoded block: bytes from m_blockStart (-1: none), of which the
+    // decoder took m_blockTaken out of m_blockSize; the next line starts at
+    // byte m_blockNext, character m_nextCharacter, and ends at line end
+    // m_nextLineEnd.
+    Utf8BlockDecoder m_decoder;
+    int64_t m_blockStart = -1;
+    int64_t m_blockNext = 0;
+    int m_blockSize = 0;
+    int m_blockTaken = 0;
+    int m_nextLineEnd = 0;
+    int m_nextCharacter = 0;
+    bool m_blockNulFlag = true;
 };
