@@ -352,17 +352,30 @@ void TextFileReader::appendToLine(int& length, const wchar_t* text, int count) {
     length += count;
 }
 
+bool TextFileReader::blockInStep() const {
+    return m_blockStart >= 0 && m_readPosition == m_blockNext && m_blockNulFlag == m_nulFlag;
+}
+
 TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any, const wchar_t*& line) {
     for (;;) {
-        // The decoded block serves line after line for as long as nothing
-        // else moved the read position.
-        const bool inStep =
-            m_blockStart >= 0 && m_readPosition == m_blockNext && m_blockNulFlag == m_nulFlag;
-        if (!inStep && !decodeBlock()) return Scan::NeedsDecoder;
-        if (m_nextLineEnd < m_decoder.lineEndCount()) return lineFromBlock(length, line);
+        if (!blockInStep() && !decodeBlock()) return Scan::NeedsDecoder;
+        const wchar_t* characters = m_decoder.characters() + m_nextCharacter;
+        if (m_nextLineEnd < m_decoder.lineEndCount()) {
+            // A line that began in the decoded block is handed out where it
+            // lies; one that began earlier is completed in the line buffer.
+            const int count = m_decoder.lineEnds()[m_nextLineEnd].character - m_nextCharacter;
+            if (length == 0) {
+                line = characters;
+                length = count;
+            } else {
+                appendToLine(length, characters, count);
+                m_line[length] = 0;
+            }
+            if (int first = takeLineEnd()) endLine(first);
+            return Scan::LineEnded;
+        }
         // No line end left: the rest of the characters start the line.
-        appendToLine(length, m_decoder.characters() + m_nextCharacter,
-                     m_decoder.characterCount() - m_nextCharacter);
+        appendToLine(length, characters, m_decoder.characterCount() - m_nextCharacter);
         const int64_t end = m_blockStart + m_blockTaken;
         any |= end > m_readPosition;
         m_readPosition = end;
@@ -373,55 +386,55 @@ TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any, const wcha
     }
 }
 
-// The next line end of the decoded block ends the line. A line that began
-// in it is handed out where it lies; one that began earlier is completed
-// in the line buffer.
-TextFileReader::Scan TextFileReader::lineFromBlock(int& length, const wchar_t*& line) {
+// Moves past the decoded block's next line end, which the line's last
+// character becomes the terminating zero of. Returns the line end when
+// endLine() must still look for its partner (the file's first line end, or
+// the partner lies past the decoded bytes), else 0.
+inline int TextFileReader::takeLineEnd() {
     const Utf8BlockDecoder::LineEnd* ends = m_decoder.lineEnds();
     const Utf8BlockDecoder::LineEnd end = ends[m_nextLineEnd++];
     wchar_t* characters = m_decoder.characters();
     const int first = characters[end.character];
-    const int count = end.character - m_nextCharacter;
-    if (length == 0) {
-        line = characters + m_nextCharacter;
-        length = count;
-    } else {
-        appendToLine(length, characters + m_nextCharacter, count);
-        m_line[length] = 0;
-    }
     characters[end.character] = 0;
     m_nextCharacter = end.character + 1;
     m_readPosition = m_blockNext = m_blockStart + end.byte + 1;
     m_lastLineTerminated = true;
-    if (first == 0) return Scan::LineEnded;
-    if (m_lineEndStyle != LineEndUndecided && end.byte + 1 < m_blockTaken) {
-        // Every CR and LF of the decoded bytes is a noted line end, so the
-        // partner, if there is one, is the next of them.
-        if (m_nextLineEnd < m_decoder.lineEndCount() && ends[m_nextLineEnd].byte == end.byte + 1) {
-            const int second = characters[ends[m_nextLineEnd].character];
-            if (second != first && second + first == '\r' + '\n') {
-                ++m_nextLineEnd;
-                ++m_nextCharacter;
-                m_readPosition = ++m_blockNext;
-            }
+    if (first == 0) return 0;
+    if (m_lineEndStyle == LineEndUndecided || end.byte + 1 >= m_blockTaken) return first;
+    // Every CR and LF of the decoded bytes is a noted line end, so the
+    // partner, if there is one, is the next of them.
+    if (m_nextLineEnd < m_decoder.lineEndCount() && ends[m_nextLineEnd].byte == end.byte + 1) {
+        const int second = characters[ends[m_nextLineEnd].character];
+        if (second != first && second + first == '\r' + '\n') {
+            ++m_nextLineEnd;
+            ++m_nextCharacter;
+            m_readPosition = ++m_blockNext;
         }
-        return Scan::LineEnded;
     }
-    // The file's first line end, or one whose partner lies past the decoded
-    // bytes; should endLine() take a partner, the next line decodes afresh.
-    endLine(first);
-    return Scan::LineEnded;
+    return 0;
 }
 
 const wchar_t* TextFileReader::readLine(int& length) {
+    // Most lines lie whole in the decoded block.
+    if (m_encoding == EncodingUtf8 && blockInStep() && m_nextLineEnd < m_decoder.lineEndCount()) {
+        const wchar_t* line = m_decoder.characters() + m_nextCharacter;
+        length = m_decoder.lineEnds()[m_nextLineEnd].character - m_nextCharacter;
+        if (int first = takeLineEnd()) endLine(first);
+        return line;
+    }
+    return readLineFromDecoders(length);
+}
+
+// readLine() for every other case: a line the decoded block does not hold
+// from its start, other encodings, the end of the file.
+const wchar_t* TextFileReader::readLineFromDecoders(int& length) {
     length = 0;
+    const wchar_t* line = nullptr; // the line buffer unless the block serves
     reserveLine(InitialLineCapacity);
     bool any = false;
     for (;;) {
-        if (m_encoding == EncodingUtf8) {
-            const wchar_t* line = nullptr; // the line buffer unless the block serves
-            if (scanUtf8(length, any, line) == Scan::LineEnded) return line ? line : m_line;
-        }
+        if (m_encoding == EncodingUtf8 && scanUtf8(length, any, line) == Scan::LineEnded)
+            return line ? line : m_line;
         int c = getChar();
         if (c < 0) break;
         any = true;

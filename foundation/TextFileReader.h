@@ -106,8 +106,10 @@ private:
     // leaves (a sequence across a block boundary, an invalid sequence, the
     // end of the file). A line that ends in the decoded block may be handed
     // out where it lies (line), else it is gathered in the line buffer.
+    const wchar_t* readLineFromDecoders(int& length) __attribute__((noinline));
     Scan scanUtf8(int& length, bool& any, const wchar_t*& line);
-    Scan lineFromBlock(int& length, const wchar_t*& line);
+    int takeLineEnd();
+    bool blockInStep() const;
     bool decodeBlock();
     void forgetDecodedBlock() { m_blockStart = -1; }
     void appendToLine(int& length, const wchar_t* text, int count);

@@ -68,6 +68,43 @@ int decodeScalar(const unsigned char* p, int i, int size, bool nulEndsLine, Outp
 #define VARNEL_SSSE3 __attribute__((target("ssse3,popcnt")))
 #define VARNEL_AVX2 __attribute__((target("avx2,popcnt")))
 
+// Records the line ends among the bytes of `lineEnds` (a mask over the group
+// at `start`): a line end is a character of its own, so its index is the
+// count before the group plus the character ends below it.
+inline void noteLineEnds(uint32_t lineEnds, uint32_t ends, int start, Output& out) {
+    while (lineEnds) {
+        const int bit = __builtin_ctz(lineEnds);
+        out.lineEnds[out.lineEndCount++] = {start + bit,
+                                            out.count + __builtin_popcount(ends & ((1u << bit) - 1))};
+        lineEnds &= lineEnds - 1;
+    }
+}
+
+// Bytes the group decoders check, as their values.
+enum : unsigned char {
+    kLead2 = 0xC0,
+    kLead3 = 0xE0,
+    kLead4 = 0xF0,
+    kNoLead = 0xF8,
+    kContinuation = 0x80,
+};
+
+// How the group decoders work, 16 or 32 bytes at a time:
+// - a group without bytes from 80 up, after one that ended between
+//   characters, is widened as it is;
+// - otherwise each byte is checked against the lead bytes before it: it
+//   must be a continuation byte exactly when one of the three before it
+//   wants one (C0 up one place back, E0 up two, F0 up three); bytes from F8
+//   up, C0 and an 80 after E0 or F0 are faults as well (see the header);
+// - a character ends at a byte that wants no continuation byte after it,
+//   and is put together there from its payload bits and those of the up to
+//   three bytes before it, which may lie in the previous group;
+// - the characters are moved together with byte shuffles from a table
+//   indexed by the mask of character ends, eight positions at a time.
+// At the first fault the group's characters before it are kept and the
+// decoder returns; the last bytes of the span, too few for a group, are
+// decoded one character at a time.
+
 // For each mask of eight 16-bit lanes, the byte shuffle that moves the lanes
 // in the mask to the front (the rest read as zero).
 struct LaneCompression {
@@ -93,91 +130,86 @@ constexpr LaneCompression kLaneCompression;
 #define VARNEL_PAYLOAD_MASKS                                                                       \
     0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x3F, 0x3F, 0x3F, 0x3F, 0x1F, 0x1F, 0x0F, 0x07
 
-// Records the line ends among the bytes of `lineEnds` (a mask over the group
-// at `start`): a line end is a character of its own, so its index is the
-// count before the group plus the character ends below it.
-inline void noteLineEnds(uint32_t lineEnds, uint32_t ends, int start, Output& out) {
-    while (lineEnds) {
-        const int bit = __builtin_ctz(lineEnds);
-        out.lineEnds[out.lineEndCount++] = {start + bit,
-                                            out.count + __builtin_popcount(ends & ((1u << bit) - 1))};
-        lineEnds &= lineEnds - 1;
-    }
+// A byte value repeated over a vector, hidden from the optimiser: short of
+// registers, it would otherwise build known constants anew in every group
+// (three instructions each) rather than keep them in memory.
+VARNEL_SSSE3 inline __m128i opaque(__m128i v) {
+    asm("" : "+x"(v));
+    return v;
 }
 
-// What one group leaves to the next: the continuation bytes its last leads
-// still want, whether it ended in E0 or F0 (an 80 next makes an over-long
-// form), whether a four-byte character may end in the next group.
-struct Carry {
-    uint32_t wanted = 0;
-    uint32_t endsInE0OrF0 = 0;
-    uint32_t fourByteLead = 0;
-};
-
-// The bit masks a group's checks and decoding need, from its bytes' classes.
-struct Classes {
-    uint32_t continuation, lead2, lead3, lead4, invalid, e0OrF0, c0, x80;
-};
-
-// For a group of `width` bytes: the continuation bytes wanted by its leads
-// (and the previous group's) at each position, the first fault, and the
-// positions where a character ends before that fault. Returns the faults.
-inline uint32_t checkGroup(const Classes& k, uint32_t nulFaults, int width, Carry& carry,
-                           uint64_t& wanted, uint32_t& ends) {
-    const uint64_t any = k.lead2 | k.lead3 | k.lead4;
-    const uint64_t three = k.lead3 | k.lead4;
-    wanted = any << 1 | three << 2 | uint64_t{k.lead4} << 3 | carry.wanted;
-    const uint32_t groupMask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1;
-    const uint32_t overlong = k.c0 | (k.x80 & (k.e0OrF0 << 1 | carry.endsInE0OrF0));
-    const uint32_t faults =
-        ((k.continuation ^ static_cast<uint32_t>(wanted)) | k.invalid | overlong | nulFaults) &
-        groupMask;
-    const uint32_t beforeFault = faults ? (1u << __builtin_ctz(faults)) - 1 : groupMask;
-    ends = ~static_cast<uint32_t>(wanted >> 1) & beforeFault;
-    carry.wanted = static_cast<uint32_t>(wanted >> width);
-    carry.endsInE0OrF0 = k.e0OrF0 >> (width - 1);
-    carry.fourByteLead = k.lead4 >> (width - 3);
-    return faults;
+VARNEL_AVX2 inline __m256i opaque(__m256i v) {
+    asm("" : "+x"(v));
+    return v;
 }
 
 // ---- 16-byte groups (SSSE3) ----------------------------------------------
 
-// Stores the 16-bit lanes of `values` in `keep` (a mask of eight), widened
-// to 32 bits with the lanes of `high` as their upper halves; writes eight
-// characters and returns how many count.
+template <unsigned char Byte> VARNEL_SSSE3 inline __m128i set() {
+    return opaque(_mm_set1_epi8(static_cast<char>(Byte)));
+}
+
+// 0xFF where the byte is Limit or above (unsigned).
+template <unsigned char Limit> VARNEL_SSSE3 inline __m128i atLeast(__m128i x) {
+    return _mm_cmpeq_epi8(_mm_max_epu8(x, set<Limit>()), x);
+}
+
+VARNEL_SSSE3 inline __m128i continuationBytes(__m128i x) {
+    return _mm_cmplt_epi8(x, set<0xC0>());
+}
+
+VARNEL_SSSE3 inline uint32_t maskOf(__m128i bytes) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(bytes));
+}
+
+template <unsigned char Bits> VARNEL_SSSE3 inline __m128i bitsAt(__m128i v) {
+    return _mm_and_si128(v, set<Bits>());
+}
+
+// Stores the 16-bit lanes of `values` in `keep` (a mask of eight) widened
+// to 32 bits, with the lanes of `high` as their upper halves when FourByte;
+// writes eight characters and returns how many count.
+template <bool FourByte>
 VARNEL_SSSE3 inline int storeLanes(__m128i values, __m128i high, unsigned keep, wchar_t* out) {
     const __m128i shuffle =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneCompression.of[keep]));
     const __m128i packed = _mm_shuffle_epi8(values, shuffle);
-    const __m128i packedHigh = _mm_shuffle_epi8(high, shuffle);
+    const __m128i packedHigh = FourByte ? _mm_shuffle_epi8(high, shuffle) : _mm_setzero_si128();
     __m128i* to = reinterpret_cast<__m128i*>(out);
     _mm_storeu_si128(to, _mm_unpacklo_epi16(packed, packedHigh));
     _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(packed, packedHigh));
     return __builtin_popcount(keep);
 }
 
-VARNEL_SSSE3 inline uint32_t bytesBelow(__m128i x, char limit) {
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(limit))));
+template <bool FourByte>
+VARNEL_SSSE3 inline int storeGroup(__m128i bits0, __m128i bits8, __m128i bits16, uint32_t ends,
+                                   wchar_t* to) {
+    const __m128i zero = _mm_setzero_si128();
+    int n = storeLanes<FourByte>(_mm_unpacklo_epi8(bits0, bits8), _mm_unpacklo_epi8(bits16, zero),
+                                 ends & 0xFF, to);
+    n += storeLanes<FourByte>(_mm_unpackhi_epi8(bits0, bits8), _mm_unpackhi_epi8(bits16, zero),
+                              ends >> 8, to + n);
+    return n;
 }
 
-VARNEL_SSSE3 inline uint32_t bytesEqual(__m128i x, char value) {
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(value))));
-}
-
-VARNEL_SSSE3 int decode16(const unsigned char* p, int size, bool nulEndsLine, Output& out) {
+template <bool NulEndsLine>
+VARNEL_SSSE3 int decode16(const unsigned char* p, int size, Output& result) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i payloadMasks = _mm_setr_epi8(VARNEL_PAYLOAD_MASKS);
-    __m128i previousPayload = zero, previousContinuation = zero;
-    Carry carry;
+    Output out = result;
+    __m128i previous = zero, previousPayload = zero, previousWants = zero;
+    uint32_t leadsAtEnd = 0; // lead bytes among the previous group's last three
     int i = 0, taken = 0;
-    for (; i + 16 <= size; i += 16) {
+    bool fault = false;
+    for (; i + 16 <= size && !fault; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const uint32_t high = static_cast<uint32_t>(_mm_movemask_epi8(x));
-        const uint32_t zeros = bytesEqual(x, 0);
-        const uint32_t lineEnds = bytesEqual(x, '\n') | bytesEqual(x, '\r') | (nulEndsLine ? zeros : 0);
-        const uint32_t nulFaults = nulEndsLine ? 0 : zeros;
+        const __m128i zeros = _mm_cmpeq_epi8(x, zero);
+        __m128i lineEndBytes = _mm_or_si128(_mm_cmpeq_epi8(x, set<'\n'>()), _mm_cmpeq_epi8(x, set<'\r'>()));
+        if (NulEndsLine) lineEndBytes = _mm_or_si128(lineEndBytes, zeros);
+        uint32_t lineEnds = maskOf(lineEndBytes);
+        const uint32_t nulFaults = NulEndsLine ? 0 : maskOf(zeros);
         wchar_t* to = out.characters + out.count;
-        if ((high | carry.wanted | nulFaults) == 0) {
+        if ((maskOf(x) | leadsAtEnd | nulFaults) == 0) {
             // Plain ASCII: every byte is a character.
             const __m128i low = _mm_unpacklo_epi8(x, zero), upper = _mm_unpackhi_epi8(x, zero);
             __m128i* wide = reinterpret_cast<__m128i*>(to);
@@ -188,110 +220,156 @@ VARNEL_SSSE3 int decode16(const unsigned char* p, int size, bool nulEndsLine, Ou
             noteLineEnds(lineEnds, 0xFFFF, i, out);
             out.count += 16;
             taken = i + 16;
-            previousPayload = x;
-            previousContinuation = zero;
-            carry = Carry();
+            previous = previousPayload = x;
+            previousWants = zero;
             continue;
         }
-        const __m128i continuation = _mm_cmplt_epi8(x, _mm_set1_epi8(-64));
-        Classes k;
-        k.continuation = static_cast<uint32_t>(_mm_movemask_epi8(continuation));
-        const uint32_t below32 = bytesBelow(x, -32), below16 = bytesBelow(x, -16),
-                       below8 = bytesBelow(x, -8);
-        k.lead2 = below32 & ~k.continuation;
-        k.lead3 = below16 & ~below32;
-        k.lead4 = below8 & ~below16;
-        k.invalid = high & ~below8;
-        k.e0OrF0 = bytesEqual(x, -32) | bytesEqual(x, -16);
-        k.c0 = bytesEqual(x, -64);
-        k.x80 = bytesEqual(x, -128);
-        const bool fourByte = (k.lead4 | carry.fourByteLead) != 0;
-        uint64_t wanted;
-        uint32_t ends;
-        const uint32_t faults = checkGroup(k, nulFaults, 16, carry, wanted, ends);
-
-        // Each character is put together at its last byte from the payload
-        // bits of that byte and of the up to three before it, which may lie
-        // in the previous group.
-        const __m128i payload = _mm_and_si128(
-            x, _mm_shuffle_epi8(payloadMasks, _mm_and_si128(_mm_srli_epi16(x, 4), _mm_set1_epi8(0x0F))));
-        const __m128i continues2 =
-            _mm_and_si128(continuation, _mm_alignr_epi8(continuation, previousContinuation, 15));
-        const __m128i back1 = _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 15), continuation);
-        const __m128i back2 = _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 14), continues2);
-        const __m128i bits0 =
-            _mm_or_si128(payload, _mm_slli_epi16(_mm_and_si128(back1, _mm_set1_epi8(0x03)), 6));
-        const __m128i bits8 =
-            _mm_or_si128(_mm_and_si128(_mm_srli_epi16(back1, 2), _mm_set1_epi8(0x3F)),
-                         _mm_slli_epi16(_mm_and_si128(back2, _mm_set1_epi8(0x0F)), 4));
-        __m128i bits16 = zero;
-        if (fourByte) {
-            const __m128i continues3 = _mm_and_si128(
-                continues2, _mm_alignr_epi8(continuation, previousContinuation, 14));
-            const __m128i back3 =
-                _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 13), continues3);
-            bits16 = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(back2, 4), _mm_set1_epi8(0x03)),
-                                  _mm_slli_epi16(_mm_and_si128(back3, _mm_set1_epi8(0x07)), 2));
+        const __m128i back1 = _mm_alignr_epi8(x, previous, 15);
+        const __m128i back2 = _mm_alignr_epi8(x, previous, 14);
+        const __m128i back3 = _mm_alignr_epi8(x, previous, 13);
+        const __m128i leads = atLeast<kLead2>(x);
+        // Whether the byte after each one must be a continuation byte.
+        const __m128i wantsNext =
+            _mm_or_si128(leads, _mm_or_si128(atLeast<kLead3>(back1), atLeast<kLead4>(back2)));
+        const __m128i continuation = continuationBytes(x);
+        __m128i faults = _mm_xor_si128(_mm_alignr_epi8(wantsNext, previousWants, 15), continuation);
+        faults = _mm_or_si128(faults, _mm_or_si128(atLeast<kNoLead>(x), _mm_cmpeq_epi8(x, set<kLead2>())));
+        faults = _mm_or_si128(
+            faults, _mm_and_si128(_mm_cmpeq_epi8(x, set<kContinuation>()),
+                                  _mm_or_si128(_mm_cmpeq_epi8(back1, set<kLead3>()),
+                                               _mm_cmpeq_epi8(back1, set<kLead4>()))));
+        uint32_t ends = ~maskOf(wantsNext) & 0xFFFF;
+        const uint32_t faultMask = maskOf(faults) | nulFaults;
+        if (faultMask) {
+            const uint32_t beforeFault = (1u << __builtin_ctz(faultMask)) - 1;
+            ends &= beforeFault;
+            lineEnds &= beforeFault;
+            fault = true;
         }
-        noteLineEnds(lineEnds & ends, ends, i, out);
-        int n = storeLanes(_mm_unpacklo_epi8(bits0, bits8), _mm_unpacklo_epi8(bits16, zero),
-                           ends & 0xFF, to);
-        n += storeLanes(_mm_unpackhi_epi8(bits0, bits8), _mm_unpackhi_epi8(bits16, zero), ends >> 8,
-                        to + n);
-        out.count += n;
+
+        // Payload bits, and those of the bytes before that belong to the
+        // same character.
+        const __m128i payload = _mm_and_si128(
+            x, _mm_shuffle_epi8(payloadMasks, bitsAt<0x0F>(_mm_srli_epi16(x, 4))));
+        const __m128i continues2 = _mm_and_si128(continuation, continuationBytes(back1));
+        const __m128i pay1 = _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 15), continuation);
+        const __m128i pay2 = _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 14), continues2);
+        const __m128i bits0 = _mm_or_si128(payload, _mm_slli_epi16(bitsAt<0x03>(pay1), 6));
+        const __m128i bits8 = _mm_or_si128(bitsAt<0x3F>(_mm_srli_epi16(pay1, 2)),
+                                           _mm_slli_epi16(bitsAt<0x0F>(pay2), 4));
+        noteLineEnds(lineEnds, ends, i, out);
+        // Characters of four bytes end where a byte from F0 up is three back.
+        if (maskOf(atLeast<kLead4>(back3)) & ends) {
+            const __m128i continues3 = _mm_and_si128(continues2, continuationBytes(back2));
+            const __m128i pay3 =
+                _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 13), continues3);
+            const __m128i bits16 = _mm_or_si128(bitsAt<0x03>(_mm_srli_epi16(pay2, 4)),
+                                                _mm_slli_epi16(bitsAt<0x07>(pay3), 2));
+            out.count += storeGroup<true>(bits0, bits8, bits16, ends, to);
+        } else {
+            out.count += storeGroup<false>(bits0, bits8, zero, ends, to);
+        }
         if (ends) taken = i + 32 - __builtin_clz(ends);
-        if (faults) return taken;
+        leadsAtEnd = maskOf(leads) >> 13;
+        previous = x;
         previousPayload = payload;
-        previousContinuation = continuation;
+        previousWants = wantsNext;
     }
+    result = out;
     // The last bytes, from the first character the groups did not finish.
-    return decodeScalar(p, taken, size, nulEndsLine, out);
+    return fault ? taken : decodeScalar(p, taken, size, NulEndsLine, result);
 }
 
 // ---- 32-byte groups (AVX2) -----------------------------------------------
 
-VARNEL_AVX2 inline uint32_t bytesBelow(__m256i x, char limit) {
-    return static_cast<uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(limit), x)));
+template <unsigned char Byte> VARNEL_AVX2 inline __m256i set32() {
+    return opaque(_mm256_set1_epi8(static_cast<char>(Byte)));
 }
 
-VARNEL_AVX2 inline uint32_t bytesEqual(__m256i x, char value) {
-    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(value))));
+template <unsigned char Limit> VARNEL_AVX2 inline __m256i atLeast(__m256i x) {
+    return _mm256_cmpeq_epi8(_mm256_max_epu8(x, set32<Limit>()), x);
 }
 
-// The bytes of x moved up by `back` places, the previous group's last bytes
-// coming in below (AVX2 byte shifts keep the two halves apart, so the halves
-// are joined first).
-template <int back> VARNEL_AVX2 inline __m256i bytesBack(__m256i x, __m256i previous) {
-    return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(previous, x, 0x21), 16 - back);
+VARNEL_AVX2 inline __m256i continuationBytes(__m256i x) {
+    return _mm256_cmpgt_epi8(set32<0xC0>(), x);
 }
 
-// storeLanes() for AVX2, with one 32-byte store.
+VARNEL_AVX2 inline uint32_t maskOf(__m256i bytes) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
+}
+
+template <unsigned char Bits> VARNEL_AVX2 inline __m256i bitsAt(__m256i v) {
+    return _mm256_and_si256(v, set32<Bits>());
+}
+
+// The bytes of x moved up by `back` places, with the previous group's last
+// bytes coming in below; `joined` is the previous group's upper half and x's
+// lower half (AVX2 byte shifts keep the two halves apart).
+template <int back> VARNEL_AVX2 inline __m256i bytesBack(__m256i x, __m256i joined) {
+    return _mm256_alignr_epi8(x, joined, 16 - back);
+}
+
+VARNEL_AVX2 inline __m256i joinHalves(__m256i previous, __m256i x) {
+    return _mm256_permute2x128_si256(previous, x, 0x21);
+}
+
+// storeLanes() for AVX2: one 32-byte store.
+template <bool FourByte>
 VARNEL_AVX2 inline int storeLanesWide(__m128i values, __m128i high, unsigned keep, wchar_t* out) {
     const __m128i shuffle =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneCompression.of[keep]));
     const __m128i packed = _mm_shuffle_epi8(values, shuffle);
-    const __m128i packedHigh = _mm_shuffle_epi8(high, shuffle);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_set_m128i(_mm_unpackhi_epi16(packed, packedHigh),
-                                         _mm_unpacklo_epi16(packed, packedHigh)));
+    __m256i wide;
+    if (FourByte) {
+        const __m128i packedHigh = _mm_shuffle_epi8(high, shuffle);
+        wide = _mm256_set_m128i(_mm_unpackhi_epi16(packed, packedHigh),
+                                _mm_unpacklo_epi16(packed, packedHigh));
+    } else {
+        wide = _mm256_cvtepu16_epi32(packed);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), wide);
     return __builtin_popcount(keep);
 }
 
-VARNEL_AVX2 int decode32(const unsigned char* p, int size, bool nulEndsLine, Output& out) {
+template <bool FourByte>
+VARNEL_AVX2 inline int storeGroupWide(__m256i bits0, __m256i bits8, __m256i bits16, uint32_t ends,
+                                      wchar_t* to) {
+    const __m256i zero = _mm256_setzero_si256();
+    // Per half: bytes 0-7 and 16-23 in `first`, 8-15 and 24-31 in `second`.
+    const __m256i first = _mm256_unpacklo_epi8(bits0, bits8);
+    const __m256i second = _mm256_unpackhi_epi8(bits0, bits8);
+    const __m256i firstHigh = _mm256_unpacklo_epi8(bits16, zero);
+    const __m256i secondHigh = _mm256_unpackhi_epi8(bits16, zero);
+    int n = storeLanesWide<FourByte>(_mm256_castsi256_si128(first),
+                                     _mm256_castsi256_si128(firstHigh), ends & 0xFF, to);
+    n += storeLanesWide<FourByte>(_mm256_castsi256_si128(second),
+                                  _mm256_castsi256_si128(secondHigh), ends >> 8 & 0xFF, to + n);
+    n += storeLanesWide<FourByte>(_mm256_extracti128_si256(first, 1),
+                                  _mm256_extracti128_si256(firstHigh, 1), ends >> 16 & 0xFF, to + n);
+    n += storeLanesWide<FourByte>(_mm256_extracti128_si256(second, 1),
+                                  _mm256_extracti128_si256(secondHigh, 1), ends >> 24, to + n);
+    return n;
+}
+
+template <bool NulEndsLine>
+VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i payloadMasks = _mm256_setr_epi8(VARNEL_PAYLOAD_MASKS, VARNEL_PAYLOAD_MASKS);
-    __m256i previousPayload = zero, previousContinuation = zero;
-    Carry carry;
+    Output out = result;
+    __m256i previous = zero, previousPayload = zero, previousWants = zero;
+    uint32_t leadsAtEnd = 0;
     int i = 0, taken = 0;
-    for (; i + 32 <= size; i += 32) {
+    bool fault = false;
+    for (; i + 32 <= size && !fault; i += 32) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-        const uint32_t high = static_cast<uint32_t>(_mm256_movemask_epi8(x));
-        const uint32_t zeros = bytesEqual(x, 0);
-        const uint32_t lineEnds = bytesEqual(x, '\n') | bytesEqual(x, '\r') | (nulEndsLine ? zeros : 0);
-        const uint32_t nulFaults = nulEndsLine ? 0 : zeros;
+        const __m256i zeros = _mm256_cmpeq_epi8(x, zero);
+        __m256i lineEndBytes =
+            _mm256_or_si256(_mm256_cmpeq_epi8(x, set32<'\n'>()), _mm256_cmpeq_epi8(x, set32<'\r'>()));
+        if (NulEndsLine) lineEndBytes = _mm256_or_si256(lineEndBytes, zeros);
+        uint32_t lineEnds = maskOf(lineEndBytes);
+        const uint32_t nulFaults = NulEndsLine ? 0 : maskOf(zeros);
         wchar_t* to = out.characters + out.count;
-        if ((high | carry.wanted | nulFaults) == 0) {
+        if ((maskOf(x) | leadsAtEnd | nulFaults) == 0) {
             __m256i* wide = reinterpret_cast<__m256i*>(to);
             const __m128i low = _mm256_castsi256_si128(x), upper = _mm256_extracti128_si256(x, 1);
             _mm256_storeu_si256(wide, _mm256_cvtepu8_epi32(low));
@@ -301,72 +379,63 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, bool nulEndsLine, Out
             noteLineEnds(lineEnds, 0xFFFFFFFFu, i, out);
             out.count += 32;
             taken = i + 32;
-            previousPayload = x;
-            previousContinuation = zero;
-            carry = Carry();
+            previous = previousPayload = x;
+            previousWants = zero;
             continue;
         }
-        const __m256i continuation = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), x);
-        Classes k;
-        k.continuation = static_cast<uint32_t>(_mm256_movemask_epi8(continuation));
-        const uint32_t below32 = bytesBelow(x, -32), below16 = bytesBelow(x, -16),
-                       below8 = bytesBelow(x, -8);
-        k.lead2 = below32 & ~k.continuation;
-        k.lead3 = below16 & ~below32;
-        k.lead4 = below8 & ~below16;
-        k.invalid = high & ~below8;
-        k.e0OrF0 = bytesEqual(x, -32) | bytesEqual(x, -16);
-        k.c0 = bytesEqual(x, -64);
-        k.x80 = bytesEqual(x, -128);
-        const bool fourByte = (k.lead4 | carry.fourByteLead) != 0;
-        uint64_t wanted;
-        uint32_t ends;
-        const uint32_t faults = checkGroup(k, nulFaults, 32, carry, wanted, ends);
+        const __m256i joined = joinHalves(previous, x);
+        const __m256i back1 = bytesBack<1>(x, joined);
+        const __m256i back2 = bytesBack<2>(x, joined);
+        const __m256i back3 = bytesBack<3>(x, joined);
+        const __m256i leads = atLeast<kLead2>(x);
+        const __m256i wantsNext = _mm256_or_si256(
+            leads, _mm256_or_si256(atLeast<kLead3>(back1), atLeast<kLead4>(back2)));
+        const __m256i continuation = continuationBytes(x);
+        __m256i faults = _mm256_xor_si256(
+            bytesBack<1>(wantsNext, joinHalves(previousWants, wantsNext)), continuation);
+        faults = _mm256_or_si256(
+            faults, _mm256_or_si256(atLeast<kNoLead>(x), _mm256_cmpeq_epi8(x, set32<kLead2>())));
+        faults = _mm256_or_si256(
+            faults, _mm256_and_si256(_mm256_cmpeq_epi8(x, set32<kContinuation>()),
+                                     _mm256_or_si256(_mm256_cmpeq_epi8(back1, set32<kLead3>()),
+                                                     _mm256_cmpeq_epi8(back1, set32<kLead4>()))));
+        uint32_t ends = ~maskOf(wantsNext);
+        const uint32_t faultMask = maskOf(faults) | nulFaults;
+        if (faultMask) {
+            const uint32_t beforeFault = (1u << __builtin_ctz(faultMask)) - 1;
+            ends &= beforeFault;
+            lineEnds &= beforeFault;
+            fault = true;
+        }
 
         const __m256i payload = _mm256_and_si256(
-            x, _mm256_shuffle_epi8(payloadMasks, _mm256_and_si256(_mm256_srli_epi16(x, 4),
-                                                                  _mm256_set1_epi8(0x0F))));
-        const __m256i continues2 =
-            _mm256_and_si256(continuation, bytesBack<1>(continuation, previousContinuation));
-        const __m256i back1 =
-            _mm256_and_si256(bytesBack<1>(payload, previousPayload), continuation);
-        const __m256i back2 = _mm256_and_si256(bytesBack<2>(payload, previousPayload), continues2);
-        const __m256i bits0 = _mm256_or_si256(
-            payload, _mm256_slli_epi16(_mm256_and_si256(back1, _mm256_set1_epi8(0x03)), 6));
-        const __m256i bits8 = _mm256_or_si256(
-            _mm256_and_si256(_mm256_srli_epi16(back1, 2), _mm256_set1_epi8(0x3F)),
-            _mm256_slli_epi16(_mm256_and_si256(back2, _mm256_set1_epi8(0x0F)), 4));
-        __m256i bits16 = zero;
-        if (fourByte) {
-            const __m256i continues3 = _mm256_and_si256(
-                continues2, bytesBack<2>(continuation, previousContinuation));
-            const __m256i back3 =
-                _mm256_and_si256(bytesBack<3>(payload, previousPayload), continues3);
-            bits16 = _mm256_or_si256(
-                _mm256_and_si256(_mm256_srli_epi16(back2, 4), _mm256_set1_epi8(0x03)),
-                _mm256_slli_epi16(_mm256_and_si256(back3, _mm256_set1_epi8(0x07)), 2));
+            x, _mm256_shuffle_epi8(payloadMasks, bitsAt<0x0F>(_mm256_srli_epi16(x, 4))));
+        const __m256i joinedPayload = joinHalves(previousPayload, payload);
+        const __m256i continues2 = _mm256_and_si256(continuation, continuationBytes(back1));
+        const __m256i pay1 = _mm256_and_si256(bytesBack<1>(payload, joinedPayload), continuation);
+        const __m256i pay2 = _mm256_and_si256(bytesBack<2>(payload, joinedPayload), continues2);
+        const __m256i bits0 = _mm256_or_si256(payload, _mm256_slli_epi16(bitsAt<0x03>(pay1), 6));
+        const __m256i bits8 = _mm256_or_si256(bitsAt<0x3F>(_mm256_srli_epi16(pay1, 2)),
+                                              _mm256_slli_epi16(bitsAt<0x0F>(pay2), 4));
+        noteLineEnds(lineEnds, ends, i, out);
+        if (maskOf(atLeast<kLead4>(back3)) & ends) {
+            const __m256i continues3 = _mm256_and_si256(continues2, continuationBytes(back2));
+            const __m256i pay3 =
+                _mm256_and_si256(bytesBack<3>(payload, joinedPayload), continues3);
+            const __m256i bits16 = _mm256_or_si256(bitsAt<0x03>(_mm256_srli_epi16(pay2, 4)),
+                                                   _mm256_slli_epi16(bitsAt<0x07>(pay3), 2));
+            out.count += storeGroupWide<true>(bits0, bits8, bits16, ends, to);
+        } else {
+            out.count += storeGroupWide<false>(bits0, bits8, zero, ends, to);
         }
-        noteLineEnds(lineEnds & ends, ends, i, out);
-        // Per half: bytes 0-7 and 16-23 in `first`, 8-15 and 24-31 in `second`.
-        const __m256i first = _mm256_unpacklo_epi8(bits0, bits8);
-        const __m256i second = _mm256_unpackhi_epi8(bits0, bits8);
-        const __m256i firstHigh = _mm256_unpacklo_epi8(bits16, zero);
-        const __m256i secondHigh = _mm256_unpackhi_epi8(bits16, zero);
-        int n = storeLanesWide(_mm256_castsi256_si128(first), _mm256_castsi256_si128(firstHigh),
-                               ends & 0xFF, to);
-        n += storeLanesWide(_mm256_castsi256_si128(second), _mm256_castsi256_si128(secondHigh),
-                            ends >> 8 & 0xFF, to + n);
-        n += storeLanesWide(_mm256_extracti128_si256(first, 1),
-                            _mm256_extracti128_si256(firstHigh, 1), ends >> 16 & 0xFF, to + n);
-        n += storeLanesWide(_mm256_extracti128_si256(second, 1),
-                            _mm256_extracti128_si256(secondHigh, 1), ends >> 24, to + n);
-        out.count += n;
         if (ends) taken = i + 32 - __builtin_clz(ends);
-        if (faults) return taken;
+        leadsAtEnd = maskOf(leads) >> 29;
+        previous = x;
         previousPayload = payload;
-        previousContinuation = continuation;
+        previousWants = wantsNext;
     }
-    return decodeScalar(p, taken, size, nulEndsLine, out);
+    result = out;
+    return fault ? taken : decodeScalar(p, taken, size, NulEndsLine, result);
 }
 
 // The vector code needs SSSE3 (byte shuffles) and POPCNT, which the build
@@ -386,24 +455,26 @@ int decodeCharacters(const unsigned char* p, int size, bool nulEndsLine, Output&
     return decodeScalar(p, 0, size, nulEndsLine, out);
 }
 
-using Decoder = int (*)(const unsigned char*, int, bool, Output&);
+using Decoder = int (*)(const unsigned char*, int, Output&);
 
-const Decoder kDecoders[] = {
-    decodeCharacters,
+// By level, for NUL that reads as a space and NUL that ends lines.
+const Decoder kDecoders[][2] = {
+    {[](const unsigned char* p, int size, Output& out) { return decodeCharacters(p, size, false, out); },
+     [](const unsigned char* p, int size, Output& out) { return decodeCharacters(p, size, true, out); }},
 #ifdef __SSE2__
-    decode16,
-    decode32,
+    {decode16<false>, decode16<true>},
+    {decode32<false>, decode32<true>},
 #endif
 };
 
 const int kWidestLevel = widestLevel();
-Decoder s_decoder = kDecoders[kWidestLevel];
+int s_level = kWidestLevel;
 
 } // namespace
 
 int Utf8BlockDecoder::setLevel(int level) {
     level = std::max(0, std::min(level, kWidestLevel));
-    s_decoder = kDecoders[level];
+    s_level = level;
     return level;
 }
 
@@ -414,7 +485,7 @@ int Utf8BlockDecoder::decode(const unsigned char* bytes, int size, bool nulEndsL
     if (m_characters.size() < room) m_characters.resize(room);
     if (m_lineEnds.size() < room) m_lineEnds.resize(room);
     Output out{m_characters.data(), m_lineEnds.data()};
-    const int taken = s_decoder(bytes, size, nulEndsLine, out);
+    const int taken = kDecoders[s_level][nulEndsLine](bytes, size, out);
     m_characterCount = out.count;
     m_lineEndCount = out.lineEndCount;
     return taken;
