@@ -143,6 +143,14 @@ VARNEL_AVX2 inline __m256i opaque(__m256i v) {
     return v;
 }
 
+// By the low four bits of a byte below 80, the byte when it ends a line (LF,
+// CR, and NUL when it ends lines), else a value no such byte has: one byte
+// shuffle and one comparison find the line ends (a shuffle gives 0 for
+// bytes from 80 up).
+#define VARNEL_LINE_ENDS(nul)                                                                      \
+    (nul) ? 0 : 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, '\n', 0xFF, 0xFF, '\r', \
+        0xFF, 0xFF
+
 // ---- 16-byte groups (SSSE3) ----------------------------------------------
 
 template <unsigned char Byte> VARNEL_SSSE3 inline __m128i set() {
@@ -282,24 +290,36 @@ VARNEL_SSSE3 int decode16(const unsigned char* p, int size, Output& result) {
 
 // ---- 32-byte groups (AVX2) -----------------------------------------------
 
-template <unsigned char Byte> VARNEL_AVX2 inline __m256i set32() {
-    return opaque(_mm256_set1_epi8(static_cast<char>(Byte)));
+// The constants of the 32-byte decoder, made once per call.
+struct Constants32 {
+    __m256i lead2, lead3, lead4, noLead, continuation, lineEnds;
+    __m256i bits2, bits3, bits4, bits6, payloadMasks;
+};
+
+VARNEL_AVX2 inline __m256i splat32(unsigned char byte) {
+    return opaque(_mm256_set1_epi8(static_cast<char>(byte)));
 }
 
-template <unsigned char Limit> VARNEL_AVX2 inline __m256i atLeast(__m256i x) {
-    return _mm256_cmpeq_epi8(_mm256_max_epu8(x, set32<Limit>()), x);
+template <bool NulEndsLine> VARNEL_AVX2 inline Constants32 constants32() {
+    return {splat32(kLead2),
+            splat32(kLead3),
+            splat32(kLead4),
+            splat32(kNoLead),
+            splat32(kContinuation),
+            opaque(_mm256_setr_epi8(VARNEL_LINE_ENDS(NulEndsLine), VARNEL_LINE_ENDS(NulEndsLine))),
+            splat32(0x03),
+            splat32(0x07),
+            splat32(0x0F),
+            splat32(0x3F),
+            opaque(_mm256_setr_epi8(VARNEL_PAYLOAD_MASKS, VARNEL_PAYLOAD_MASKS))};
 }
 
-VARNEL_AVX2 inline __m256i continuationBytes(__m256i x) {
-    return _mm256_cmpgt_epi8(set32<0xC0>(), x);
+VARNEL_AVX2 inline __m256i atLeast(__m256i x, __m256i limit) {
+    return _mm256_cmpeq_epi8(_mm256_max_epu8(x, limit), x);
 }
 
 VARNEL_AVX2 inline uint32_t maskOf(__m256i bytes) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
-}
-
-template <unsigned char Bits> VARNEL_AVX2 inline __m256i bitsAt(__m256i v) {
-    return _mm256_and_si256(v, set32<Bits>());
 }
 
 // The bytes of x moved up by `back` places, with the previous group's last
@@ -313,61 +333,70 @@ VARNEL_AVX2 inline __m256i joinHalves(__m256i previous, __m256i x) {
     return _mm256_permute2x128_si256(previous, x, 0x21);
 }
 
-// storeLanes() for AVX2: one 32-byte store.
-template <bool FourByte>
-VARNEL_AVX2 inline int storeLanesWide(__m128i values, __m128i high, unsigned keep, wchar_t* out) {
-    const __m128i shuffle =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneCompression.of[keep]));
-    const __m128i packed = _mm_shuffle_epi8(values, shuffle);
-    __m256i wide;
-    if (FourByte) {
-        const __m128i packedHigh = _mm_shuffle_epi8(high, shuffle);
-        wide = _mm256_set_m128i(_mm_unpackhi_epi16(packed, packedHigh),
-                                _mm_unpacklo_epi16(packed, packedHigh));
-    } else {
-        wide = _mm256_cvtepu16_epi32(packed);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), wide);
-    return __builtin_popcount(keep);
+// The shuffles for two masks of eight lanes, one per half.
+VARNEL_AVX2 inline __m256i laneShuffles(unsigned low, unsigned high) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneCompression.of[low]))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneCompression.of[high])), 1);
 }
 
+// Moves the 16-bit lanes of `values` (two halves of eight) that `shuffle`
+// keeps to the front of each half and widens them to 32 bits, with the
+// lanes of `high` as their upper halves when FourByte: the characters of
+// the lower half in `low`, those of the upper one in `upper`.
+template <bool FourByte>
+VARNEL_AVX2 inline void compress(__m256i values, __m256i high, __m256i shuffle, __m256i& low,
+                                 __m256i& upper) {
+    const __m256i packed = _mm256_shuffle_epi8(values, shuffle);
+    if (FourByte) {
+        const __m256i packedHigh = _mm256_shuffle_epi8(high, shuffle);
+        const __m256i first = _mm256_unpacklo_epi16(packed, packedHigh);
+        const __m256i second = _mm256_unpackhi_epi16(packed, packedHigh);
+        low = _mm256_permute2x128_si256(first, second, 0x20);
+        upper = _mm256_permute2x128_si256(first, second, 0x31);
+    } else {
+        low = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(packed));
+        upper = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(packed, 1));
+    }
+}
+
+// Stores the characters that end in the group, in byte order; returns how
+// many there are.
 template <bool FourByte>
 VARNEL_AVX2 inline int storeGroupWide(__m256i bits0, __m256i bits8, __m256i bits16, uint32_t ends,
                                       wchar_t* to) {
     const __m256i zero = _mm256_setzero_si256();
-    // Per half: bytes 0-7 and 16-23 in `first`, 8-15 and 24-31 in `second`.
-    const __m256i first = _mm256_unpacklo_epi8(bits0, bits8);
-    const __m256i second = _mm256_unpackhi_epi8(bits0, bits8);
-    const __m256i firstHigh = _mm256_unpacklo_epi8(bits16, zero);
-    const __m256i secondHigh = _mm256_unpackhi_epi8(bits16, zero);
-    int n = storeLanesWide<FourByte>(_mm256_castsi256_si128(first),
-                                     _mm256_castsi256_si128(firstHigh), ends & 0xFF, to);
-    n += storeLanesWide<FourByte>(_mm256_castsi256_si128(second),
-                                  _mm256_castsi256_si128(secondHigh), ends >> 8 & 0xFF, to + n);
-    n += storeLanesWide<FourByte>(_mm256_extracti128_si256(first, 1),
-                                  _mm256_extracti128_si256(firstHigh, 1), ends >> 16 & 0xFF, to + n);
-    n += storeLanesWide<FourByte>(_mm256_extracti128_si256(second, 1),
-                                  _mm256_extracti128_si256(secondHigh, 1), ends >> 24, to + n);
-    return n;
+    const unsigned m0 = ends & 0xFF, m1 = ends >> 8 & 0xFF, m2 = ends >> 16 & 0xFF, m3 = ends >> 24;
+    // Per half: bytes 0-7 and 16-23 in the first, 8-15 and 24-31 in the second.
+    __m256i c0, c1, c2, c3;
+    compress<FourByte>(_mm256_unpacklo_epi8(bits0, bits8), _mm256_unpacklo_epi8(bits16, zero),
+                       laneShuffles(m0, m2), c0, c2);
+    compress<FourByte>(_mm256_unpackhi_epi8(bits0, bits8), _mm256_unpackhi_epi8(bits16, zero),
+                       laneShuffles(m1, m3), c1, c3);
+    const int n0 = __builtin_popcount(m0), n1 = n0 + __builtin_popcount(m1),
+              n2 = n1 + __builtin_popcount(m2);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), c0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n0), c1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n1), c2);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n2), c3);
+    return n2 + __builtin_popcount(m3);
 }
 
 template <bool NulEndsLine>
 VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i payloadMasks = _mm256_setr_epi8(VARNEL_PAYLOAD_MASKS, VARNEL_PAYLOAD_MASKS);
+    const Constants32 k = constants32<NulEndsLine>();
     Output out = result;
     __m256i previous = zero, previousPayload = zero, previousWants = zero;
     uint32_t leadsAtEnd = 0;
-    int i = 0, taken = 0;
+    int i = 0;
+    int unfinished = 0; // bytes of a character the last group did not finish
     bool fault = false;
     for (; i + 32 <= size && !fault; i += 32) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-        const __m256i zeros = _mm256_cmpeq_epi8(x, zero);
-        __m256i lineEndBytes =
-            _mm256_or_si256(_mm256_cmpeq_epi8(x, set32<'\n'>()), _mm256_cmpeq_epi8(x, set32<'\r'>()));
-        if (NulEndsLine) lineEndBytes = _mm256_or_si256(lineEndBytes, zeros);
-        uint32_t lineEnds = maskOf(lineEndBytes);
-        const uint32_t nulFaults = NulEndsLine ? 0 : maskOf(zeros);
+        uint32_t lineEnds = maskOf(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(k.lineEnds, x), x));
+        const uint32_t nulFaults = NulEndsLine ? 0 : maskOf(_mm256_cmpeq_epi8(x, zero));
         wchar_t* to = out.characters + out.count;
         if ((maskOf(x) | leadsAtEnd | nulFaults) == 0) {
             __m256i* wide = reinterpret_cast<__m256i*>(to);
@@ -378,7 +407,7 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
             _mm256_storeu_si256(wide + 3, _mm256_cvtepu8_epi32(_mm_srli_si128(upper, 8)));
             noteLineEnds(lineEnds, 0xFFFFFFFFu, i, out);
             out.count += 32;
-            taken = i + 32;
+            unfinished = 0;
             previous = previousPayload = x;
             previousWants = zero;
             continue;
@@ -387,54 +416,64 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
         const __m256i back1 = bytesBack<1>(x, joined);
         const __m256i back2 = bytesBack<2>(x, joined);
         const __m256i back3 = bytesBack<3>(x, joined);
-        const __m256i leads = atLeast<kLead2>(x);
-        const __m256i wantsNext = _mm256_or_si256(
-            leads, _mm256_or_si256(atLeast<kLead3>(back1), atLeast<kLead4>(back2)));
-        const __m256i continuation = continuationBytes(x);
+        const __m256i leads = atLeast(x, k.lead2);
+        const __m256i wantsNext =
+            _mm256_or_si256(leads, _mm256_or_si256(atLeast(back1, k.lead3), atLeast(back2, k.lead4)));
+        const __m256i continuation = _mm256_cmpgt_epi8(k.lead2, x);
         __m256i faults = _mm256_xor_si256(
             bytesBack<1>(wantsNext, joinHalves(previousWants, wantsNext)), continuation);
         faults = _mm256_or_si256(
-            faults, _mm256_or_si256(atLeast<kNoLead>(x), _mm256_cmpeq_epi8(x, set32<kLead2>())));
+            faults, _mm256_or_si256(atLeast(x, k.noLead), _mm256_cmpeq_epi8(x, k.lead2)));
         faults = _mm256_or_si256(
-            faults, _mm256_and_si256(_mm256_cmpeq_epi8(x, set32<kContinuation>()),
-                                     _mm256_or_si256(_mm256_cmpeq_epi8(back1, set32<kLead3>()),
-                                                     _mm256_cmpeq_epi8(back1, set32<kLead4>()))));
+            faults, _mm256_and_si256(_mm256_cmpeq_epi8(x, k.continuation),
+                                     _mm256_or_si256(_mm256_cmpeq_epi8(back1, k.lead3),
+                                                     _mm256_cmpeq_epi8(back1, k.lead4))));
         uint32_t ends = ~maskOf(wantsNext);
         const uint32_t faultMask = maskOf(faults) | nulFaults;
         if (faultMask) {
+            // Only the characters before the fault count; decoding stops
+            // after the last of them.
             const uint32_t beforeFault = (1u << __builtin_ctz(faultMask)) - 1;
             ends &= beforeFault;
             lineEnds &= beforeFault;
             fault = true;
+            if (!ends) break;
         }
 
         const __m256i payload = _mm256_and_si256(
-            x, _mm256_shuffle_epi8(payloadMasks, bitsAt<0x0F>(_mm256_srli_epi16(x, 4))));
+            x, _mm256_shuffle_epi8(k.payloadMasks, _mm256_and_si256(_mm256_srli_epi16(x, 4), k.bits4)));
         const __m256i joinedPayload = joinHalves(previousPayload, payload);
-        const __m256i continues2 = _mm256_and_si256(continuation, continuationBytes(back1));
+        const __m256i continues2 = _mm256_and_si256(continuation, _mm256_cmpgt_epi8(k.lead2, back1));
         const __m256i pay1 = _mm256_and_si256(bytesBack<1>(payload, joinedPayload), continuation);
         const __m256i pay2 = _mm256_and_si256(bytesBack<2>(payload, joinedPayload), continues2);
-        const __m256i bits0 = _mm256_or_si256(payload, _mm256_slli_epi16(bitsAt<0x03>(pay1), 6));
-        const __m256i bits8 = _mm256_or_si256(bitsAt<0x3F>(_mm256_srli_epi16(pay1, 2)),
-                                              _mm256_slli_epi16(bitsAt<0x0F>(pay2), 4));
+        const __m256i bits0 =
+            _mm256_or_si256(payload, _mm256_slli_epi16(_mm256_and_si256(pay1, k.bits2), 6));
+        const __m256i bits8 =
+            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(pay1, 2), k.bits6),
+                            _mm256_slli_epi16(_mm256_and_si256(pay2, k.bits4), 4));
         noteLineEnds(lineEnds, ends, i, out);
-        if (maskOf(atLeast<kLead4>(back3)) & ends) {
-            const __m256i continues3 = _mm256_and_si256(continues2, continuationBytes(back2));
+        if (maskOf(atLeast(back3, k.lead4)) & ends) {
+            const __m256i continues3 =
+                _mm256_and_si256(continues2, _mm256_cmpgt_epi8(k.lead2, back2));
             const __m256i pay3 =
                 _mm256_and_si256(bytesBack<3>(payload, joinedPayload), continues3);
-            const __m256i bits16 = _mm256_or_si256(bitsAt<0x03>(_mm256_srli_epi16(pay2, 4)),
-                                                   _mm256_slli_epi16(bitsAt<0x07>(pay3), 2));
+            const __m256i bits16 =
+                _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(pay2, 4), k.bits2),
+                                _mm256_slli_epi16(_mm256_and_si256(pay3, k.bits3), 2));
             out.count += storeGroupWide<true>(bits0, bits8, bits16, ends, to);
         } else {
             out.count += storeGroupWide<false>(bits0, bits8, zero, ends, to);
         }
-        if (ends) taken = i + 32 - __builtin_clz(ends);
+        unfinished = __builtin_clz(ends); // a group always ends some character
         leadsAtEnd = maskOf(leads) >> 29;
         previous = x;
         previousPayload = payload;
         previousWants = wantsNext;
     }
     result = out;
+    // After the last whole character: the next one is the careful decoder's
+    // after a fault, else the last bytes are decoded one character at a time.
+    const int taken = i - unfinished;
     return fault ? taken : decodeScalar(p, taken, size, NulEndsLine, result);
 }
 
