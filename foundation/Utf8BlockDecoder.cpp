@@ -153,25 +153,37 @@ VARNEL_AVX2 inline __m256i opaque(__m256i v) {
 
 // ---- 16-byte groups (SSSE3) ----------------------------------------------
 
-template <unsigned char Byte> VARNEL_SSSE3 inline __m128i set() {
-    return opaque(_mm_set1_epi8(static_cast<char>(Byte)));
+// The constants of the 16-byte decoder, made once per call.
+struct Constants16 {
+    __m128i lead2, lead3, lead4, noLead, continuation, lineEnds;
+    __m128i bits2, bits3, bits4, bits6, payloadMasks;
+};
+
+VARNEL_SSSE3 inline __m128i splat16(unsigned char byte) {
+    return opaque(_mm_set1_epi8(static_cast<char>(byte)));
 }
 
-// 0xFF where the byte is Limit or above (unsigned).
-template <unsigned char Limit> VARNEL_SSSE3 inline __m128i atLeast(__m128i x) {
-    return _mm_cmpeq_epi8(_mm_max_epu8(x, set<Limit>()), x);
+template <bool NulEndsLine> VARNEL_SSSE3 inline Constants16 constants16() {
+    return {splat16(kLead2),
+            splat16(kLead3),
+            splat16(kLead4),
+            splat16(kNoLead),
+            splat16(kContinuation),
+            opaque(_mm_setr_epi8(VARNEL_LINE_ENDS(NulEndsLine))),
+            splat16(0x03),
+            splat16(0x07),
+            splat16(0x0F),
+            splat16(0x3F),
+            opaque(_mm_setr_epi8(VARNEL_PAYLOAD_MASKS))};
 }
 
-VARNEL_SSSE3 inline __m128i continuationBytes(__m128i x) {
-    return _mm_cmplt_epi8(x, set<0xC0>());
+// 0xFF where the byte is `limit` or above (unsigned).
+VARNEL_SSSE3 inline __m128i atLeast(__m128i x, __m128i limit) {
+    return _mm_cmpeq_epi8(_mm_max_epu8(x, limit), x);
 }
 
 VARNEL_SSSE3 inline uint32_t maskOf(__m128i bytes) {
     return static_cast<uint32_t>(_mm_movemask_epi8(bytes));
-}
-
-template <unsigned char Bits> VARNEL_SSSE3 inline __m128i bitsAt(__m128i v) {
-    return _mm_and_si128(v, set<Bits>());
 }
 
 // Stores the 16-bit lanes of `values` in `keep` (a mask of eight) widened
@@ -189,6 +201,8 @@ VARNEL_SSSE3 inline int storeLanes(__m128i values, __m128i high, unsigned keep, 
     return __builtin_popcount(keep);
 }
 
+// Stores the characters that end in the group, in byte order; returns how
+// many there are.
 template <bool FourByte>
 VARNEL_SSSE3 inline int storeGroup(__m128i bits0, __m128i bits8, __m128i bits16, uint32_t ends,
                                    wchar_t* to) {
@@ -203,19 +217,17 @@ VARNEL_SSSE3 inline int storeGroup(__m128i bits0, __m128i bits8, __m128i bits16,
 template <bool NulEndsLine>
 VARNEL_SSSE3 int decode16(const unsigned char* p, int size, Output& result) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i payloadMasks = _mm_setr_epi8(VARNEL_PAYLOAD_MASKS);
+    const Constants16 k = constants16<NulEndsLine>();
     Output out = result;
     __m128i previous = zero, previousPayload = zero, previousWants = zero;
     uint32_t leadsAtEnd = 0; // lead bytes among the previous group's last three
-    int i = 0, taken = 0;
+    int i = 0;
+    int unfinished = 0; // bytes of a character the last group did not finish
     bool fault = false;
     for (; i + 16 <= size && !fault; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i zeros = _mm_cmpeq_epi8(x, zero);
-        __m128i lineEndBytes = _mm_or_si128(_mm_cmpeq_epi8(x, set<'\n'>()), _mm_cmpeq_epi8(x, set<'\r'>()));
-        if (NulEndsLine) lineEndBytes = _mm_or_si128(lineEndBytes, zeros);
-        uint32_t lineEnds = maskOf(lineEndBytes);
-        const uint32_t nulFaults = NulEndsLine ? 0 : maskOf(zeros);
+        uint32_t lineEnds = maskOf(_mm_cmpeq_epi8(_mm_shuffle_epi8(k.lineEnds, x), x));
+        const uint32_t nulFaults = NulEndsLine ? 0 : maskOf(_mm_cmpeq_epi8(x, zero));
         wchar_t* to = out.characters + out.count;
         if ((maskOf(x) | leadsAtEnd | nulFaults) == 0) {
             // Plain ASCII: every byte is a character.
@@ -227,7 +239,7 @@ VARNEL_SSSE3 int decode16(const unsigned char* p, int size, Output& result) {
             _mm_storeu_si128(wide + 3, _mm_unpackhi_epi16(upper, zero));
             noteLineEnds(lineEnds, 0xFFFF, i, out);
             out.count += 16;
-            taken = i + 16;
+            unfinished = 0;
             previous = previousPayload = x;
             previousWants = zero;
             continue;
@@ -235,56 +247,63 @@ VARNEL_SSSE3 int decode16(const unsigned char* p, int size, Output& result) {
         const __m128i back1 = _mm_alignr_epi8(x, previous, 15);
         const __m128i back2 = _mm_alignr_epi8(x, previous, 14);
         const __m128i back3 = _mm_alignr_epi8(x, previous, 13);
-        const __m128i leads = atLeast<kLead2>(x);
+        const __m128i leads = atLeast(x, k.lead2);
         // Whether the byte after each one must be a continuation byte.
         const __m128i wantsNext =
-            _mm_or_si128(leads, _mm_or_si128(atLeast<kLead3>(back1), atLeast<kLead4>(back2)));
-        const __m128i continuation = continuationBytes(x);
+            _mm_or_si128(leads, _mm_or_si128(atLeast(back1, k.lead3), atLeast(back2, k.lead4)));
+        const __m128i continuation = _mm_cmplt_epi8(x, k.lead2);
         __m128i faults = _mm_xor_si128(_mm_alignr_epi8(wantsNext, previousWants, 15), continuation);
-        faults = _mm_or_si128(faults, _mm_or_si128(atLeast<kNoLead>(x), _mm_cmpeq_epi8(x, set<kLead2>())));
+        faults = _mm_or_si128(faults, _mm_or_si128(atLeast(x, k.noLead), _mm_cmpeq_epi8(x, k.lead2)));
         faults = _mm_or_si128(
-            faults, _mm_and_si128(_mm_cmpeq_epi8(x, set<kContinuation>()),
-                                  _mm_or_si128(_mm_cmpeq_epi8(back1, set<kLead3>()),
-                                               _mm_cmpeq_epi8(back1, set<kLead4>()))));
+            faults, _mm_and_si128(_mm_cmpeq_epi8(x, k.continuation),
+                                  _mm_or_si128(_mm_cmpeq_epi8(back1, k.lead3),
+                                               _mm_cmpeq_epi8(back1, k.lead4))));
         uint32_t ends = ~maskOf(wantsNext) & 0xFFFF;
         const uint32_t faultMask = maskOf(faults) | nulFaults;
         if (faultMask) {
+            // Only the characters before the fault count; decoding stops
+            // after the last of them.
             const uint32_t beforeFault = (1u << __builtin_ctz(faultMask)) - 1;
             ends &= beforeFault;
             lineEnds &= beforeFault;
             fault = true;
+            if (!ends) break;
         }
 
         // Payload bits, and those of the bytes before that belong to the
         // same character.
         const __m128i payload = _mm_and_si128(
-            x, _mm_shuffle_epi8(payloadMasks, bitsAt<0x0F>(_mm_srli_epi16(x, 4))));
-        const __m128i continues2 = _mm_and_si128(continuation, continuationBytes(back1));
+            x, _mm_shuffle_epi8(k.payloadMasks, _mm_and_si128(_mm_srli_epi16(x, 4), k.bits4)));
+        const __m128i continues2 = _mm_and_si128(continuation, _mm_cmplt_epi8(back1, k.lead2));
         const __m128i pay1 = _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 15), continuation);
         const __m128i pay2 = _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 14), continues2);
-        const __m128i bits0 = _mm_or_si128(payload, _mm_slli_epi16(bitsAt<0x03>(pay1), 6));
-        const __m128i bits8 = _mm_or_si128(bitsAt<0x3F>(_mm_srli_epi16(pay1, 2)),
-                                           _mm_slli_epi16(bitsAt<0x0F>(pay2), 4));
+        const __m128i bits0 =
+            _mm_or_si128(payload, _mm_slli_epi16(_mm_and_si128(pay1, k.bits2), 6));
+        const __m128i bits8 = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(pay1, 2), k.bits6),
+                                           _mm_slli_epi16(_mm_and_si128(pay2, k.bits4), 4));
         noteLineEnds(lineEnds, ends, i, out);
         // Characters of four bytes end where a byte from F0 up is three back.
-        if (maskOf(atLeast<kLead4>(back3)) & ends) {
-            const __m128i continues3 = _mm_and_si128(continues2, continuationBytes(back2));
+        if (maskOf(atLeast(back3, k.lead4)) & ends) {
+            const __m128i continues3 = _mm_and_si128(continues2, _mm_cmplt_epi8(back2, k.lead2));
             const __m128i pay3 =
                 _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 13), continues3);
-            const __m128i bits16 = _mm_or_si128(bitsAt<0x03>(_mm_srli_epi16(pay2, 4)),
-                                                _mm_slli_epi16(bitsAt<0x07>(pay3), 2));
+            const __m128i bits16 =
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi16(pay2, 4), k.bits2),
+                             _mm_slli_epi16(_mm_and_si128(pay3, k.bits3), 2));
             out.count += storeGroup<true>(bits0, bits8, bits16, ends, to);
         } else {
             out.count += storeGroup<false>(bits0, bits8, zero, ends, to);
         }
-        if (ends) taken = i + 32 - __builtin_clz(ends);
+        unfinished = __builtin_clz(ends) - 16; // a group always ends some character
         leadsAtEnd = maskOf(leads) >> 13;
         previous = x;
         previousPayload = payload;
         previousWants = wantsNext;
     }
     result = out;
-    // The last bytes, from the first character the groups did not finish.
+    // After the last whole character: the next one is the careful decoder's
+    // after a fault, else the last bytes are decoded one character at a time.
+    const int taken = i - unfinished;
     return fault ? taken : decodeScalar(p, taken, size, NulEndsLine, result);
 }
 
