@@ -340,7 +340,6 @@ bool TextFileReader::decodeBlock() {
     m_blockSize = static_cast<int>(available);
     m_blockTaken = m_decoder.decode(p, m_blockSize, m_nulFlag);
     m_blockStart = m_blockNext = m_readPosition;
-    m_blockNulFlag = m_nulFlag;
     m_nextLineEnd = 0;
     m_nextCharacter = 0;
     return true;
@@ -353,7 +352,7 @@ void TextFileReader::appendToLine(int& length, const wchar_t* text, int count) {
 }
 
 bool TextFileReader::blockInStep() const {
-    return m_blockStart >= 0 && m_readPosition == m_blockNext && m_blockNulFlag == m_nulFlag;
+    return m_blockStart >= 0 && m_readPosition == m_blockNext;
 }
 
 TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any, const wchar_t*& line) {
@@ -416,7 +415,7 @@ inline int TextFileReader::takeLineEnd() {
 
 const wchar_t* TextFileReader::readLine(int& length) {
     // Most lines lie whole in the decoded block.
-    if (m_encoding == EncodingUtf8 && blockInStep() && m_nextLineEnd < m_decoder.lineEndCount()) {
+    if (blockInStep() && m_nextLineEnd < m_decoder.lineEndCount()) {
         const wchar_t* line = m_decoder.characters() + m_nextCharacter;
         length = m_decoder.lineEnds()[m_nextLineEnd].character - m_nextCharacter;
         if (int first = takeLineEnd()) endLine(first);

@@ -60,7 +60,10 @@ public:
     bool bigEndian() const {
         return m_encoding == EncodingUtf32BE || m_encoding == EncodingUtf16BE;
     }
-    void setEncoding(EncodingMode encoding) { m_encoding = encoding; }
+    void setEncoding(EncodingMode encoding) {
+        m_encoding = encoding;
+        forgetDecodedBlock();
+    }
     int codePage() const { return m_codePage; }
     void setCodePage(int codePage);
     bool hasByteOrderMark() const { return m_byteOrderMark; }
@@ -73,7 +76,10 @@ public:
     void setLineEndStyle(LineEndStyle style) { m_lineEndStyle = style; }
     bool lastLineTerminated() const { return m_lastLineTerminated; }
     // When clear, a NUL character reads as a space (the viewer's choice).
-    void setNulFlag(bool on) { m_nulFlag = on; }
+    void setNulFlag(bool on) {
+        m_nulFlag = on;
+        forgetDecodedBlock();
+    }
     bool nulFlag() const { return m_nulFlag; }
     FileTime modificationTimeAtOpen() const { return m_modificationTime; }
 
@@ -111,6 +117,7 @@ private:
     int takeLineEnd();
     bool blockInStep() const;
     bool decodeBlock();
+    // Called whenever the decoded block may no longer read as it did.
     void forgetDecodedBlock() { m_blockStart = -1; }
     void appendToLine(int& length, const wchar_t* text, int count);
     void endLine(int first);
@@ -148,5 +155,4 @@ private:
     int m_blockTaken = 0;
     int m_nextLineEnd = 0;
     int m_nextCharacter = 0;
-    bool m_blockNulFlag = true;
 };

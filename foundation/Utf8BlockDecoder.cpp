@@ -66,7 +66,7 @@ int decodeScalar(const unsigned char* p, int i, int size, bool nulEndsLine, Outp
 
 #ifdef __SSE2__
 #define VARNEL_SSSE3 __attribute__((target("ssse3,popcnt")))
-#define VARNEL_AVX2 __attribute__((target("avx2,popcnt")))
+#define VARNEL_AVX2 __attribute__((target("avx2,bmi,bmi2,lzcnt,popcnt")))
 
 // Records the line ends among the bytes of `lineEnds` (a mask over the group
 // at `start`): a line end is a character of its own, so its index is the
@@ -150,6 +150,13 @@ VARNEL_AVX2 inline __m256i opaque(__m256i v) {
 #define VARNEL_LINE_ENDS(nul)                                                                      \
     (nul) ? 0 : 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, '\n', 0xFF, 0xFF, '\r', \
         0xFF, 0xFF
+
+// C0, E0, F0 and the bytes from F8 up, which rarely occur in text, are the
+// only ones that can make a fault of well-formed continuation bytes: a byte
+// is one of them when the classes of its high and low four bits share a
+// bit (1 for C0, E0, F0; 2 for F8 to FF).
+#define VARNEL_RARE_HIGH 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 3
+#define VARNEL_RARE_LOW 1, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 2, 2
 
 // ---- 16-byte groups (SSSE3) ----------------------------------------------
 
@@ -311,7 +318,7 @@ VARNEL_SSSE3 int decode16(const unsigned char* p, int size, Output& result) {
 
 // The constants of the 32-byte decoder, made once per call.
 struct Constants32 {
-    __m256i lead2, lead3, lead4, noLead, continuation, lineEnds;
+    __m256i lead2, lead3, lead4, noLead, continuation, lineEnds, rareHigh, rareLow;
     __m256i bits2, bits3, bits4, bits6, payloadMasks;
 };
 
@@ -326,6 +333,8 @@ template <bool NulEndsLine> VARNEL_AVX2 inline Constants32 constants32() {
             splat32(kNoLead),
             splat32(kContinuation),
             opaque(_mm256_setr_epi8(VARNEL_LINE_ENDS(NulEndsLine), VARNEL_LINE_ENDS(NulEndsLine))),
+            opaque(_mm256_setr_epi8(VARNEL_RARE_HIGH, VARNEL_RARE_HIGH)),
+            opaque(_mm256_setr_epi8(VARNEL_RARE_LOW, VARNEL_RARE_LOW)),
             splat32(0x03),
             splat32(0x07),
             splat32(0x0F),
@@ -409,6 +418,7 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
     Output out = result;
     __m256i previous = zero, previousPayload = zero, previousWants = zero;
     uint32_t leadsAtEnd = 0;
+    bool e0OrF0AtEnd = false; // an 80 next would make an over-long form
     int i = 0;
     int unfinished = 0; // bytes of a character the last group did not finish
     bool fault = false;
@@ -427,6 +437,7 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
             noteLineEnds(lineEnds, 0xFFFFFFFFu, i, out);
             out.count += 32;
             unfinished = 0;
+            e0OrF0AtEnd = false;
             previous = previousPayload = x;
             previousWants = zero;
             continue;
@@ -441,12 +452,18 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
         const __m256i continuation = _mm256_cmpgt_epi8(k.lead2, x);
         __m256i faults = _mm256_xor_si256(
             bytesBack<1>(wantsNext, joinHalves(previousWants, wantsNext)), continuation);
-        faults = _mm256_or_si256(
-            faults, _mm256_or_si256(atLeast(x, k.noLead), _mm256_cmpeq_epi8(x, k.lead2)));
-        faults = _mm256_or_si256(
-            faults, _mm256_and_si256(_mm256_cmpeq_epi8(x, k.continuation),
-                                     _mm256_or_si256(_mm256_cmpeq_epi8(back1, k.lead3),
-                                                     _mm256_cmpeq_epi8(back1, k.lead4))));
+        const __m256i nibbles = _mm256_and_si256(_mm256_srli_epi16(x, 4), k.bits4);
+        const bool rare = !_mm256_testz_si256(_mm256_shuffle_epi8(k.rareHigh, nibbles),
+                                              _mm256_shuffle_epi8(k.rareLow, _mm256_and_si256(x, k.bits4)));
+        if (rare || e0OrF0AtEnd) {
+            faults = _mm256_or_si256(
+                faults, _mm256_or_si256(atLeast(x, k.noLead), _mm256_cmpeq_epi8(x, k.lead2)));
+            faults = _mm256_or_si256(
+                faults, _mm256_and_si256(_mm256_cmpeq_epi8(x, k.continuation),
+                                         _mm256_or_si256(_mm256_cmpeq_epi8(back1, k.lead3),
+                                                         _mm256_cmpeq_epi8(back1, k.lead4))));
+        }
+        e0OrF0AtEnd = rare && (p[i + 31] | 0x10) == kLead4;
         uint32_t ends = ~maskOf(wantsNext);
         const uint32_t faultMask = maskOf(faults) | nulFaults;
         if (faultMask) {
@@ -459,8 +476,7 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
             if (!ends) break;
         }
 
-        const __m256i payload = _mm256_and_si256(
-            x, _mm256_shuffle_epi8(k.payloadMasks, _mm256_and_si256(_mm256_srli_epi16(x, 4), k.bits4)));
+        const __m256i payload = _mm256_and_si256(x, _mm256_shuffle_epi8(k.payloadMasks, nibbles));
         const __m256i joinedPayload = joinHalves(previousPayload, payload);
         const __m256i continues2 = _mm256_and_si256(continuation, _mm256_cmpgt_epi8(k.lead2, back1));
         const __m256i pay1 = _mm256_and_si256(bytesBack<1>(payload, joinedPayload), continuation);
@@ -497,11 +513,14 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
 }
 
 // The vector code needs SSSE3 (byte shuffles) and POPCNT, which the build
-// does not assume, and AVX2 for 32-byte groups; settled once, at start-up.
+// does not assume, and AVX2 (with the bit instructions that came with it)
+// for 32-byte groups; settled once, at start-up.
 int widestLevel() {
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("ssse3") || !__builtin_cpu_supports("popcnt")) return 0;
-    return __builtin_cpu_supports("avx2") ? 2 : 1;
+    const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt");
+    return wide ? 2 : 1;
 }
 #else
 int widestLevel() {
