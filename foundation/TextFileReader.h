@@ -9,11 +9,12 @@
 #include <cstdint>
 
 // A text file read through the block cache and decoded character by
-// character: UTF-32 and UTF-16 in either byte order, UTF-8, or a single-byte
-// code page. The encoding is given by the caller or detected on open (a
-// byte-order mark, else a scan of the first 32 KiB). Lines are split at CR,
-// LF, CR LF or LF CR; the first line end decides the file's line end style,
-// which writing repeats. Writing encodes lines in the same encoding.
+// character (UTF-8 lines a whole cached block at a time): UTF-32 and UTF-16
+// in either byte order, UTF-8, or a single-byte code page. The encoding is
+// given by the caller or detected on open (a byte-order mark, else a scan of
+// the first 32 KiB). Lines are split at CR, LF, CR LF or LF CR; the first
+// line end decides the file's line end style, which writing repeats.
+// Writing encodes lines in the same encoding.
 //
 // Undecodable UTF-8 bytes are counted (invalidCount()) and read as their low
 // seven bits. Not thread-safe beyond what BlockCacheFile provides.

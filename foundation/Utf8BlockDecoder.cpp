@@ -74,8 +74,8 @@ int decodeScalar(const unsigned char* p, int i, int size, bool nulEndsLine, Outp
 inline void noteLineEnds(uint32_t lineEnds, uint32_t ends, int start, Output& out) {
     while (lineEnds) {
         const int bit = __builtin_ctz(lineEnds);
-        out.lineEnds[out.lineEndCount++] = {start + bit,
-                                            out.count + __builtin_popcount(ends & ((1u << bit) - 1))};
+        out.lineEnds[out.lineEndCount++] = {
+            start + bit, out.count + __builtin_popcount(ends & ((1u << bit) - 1))};
         lineEnds &= lineEnds - 1;
     }
 }
@@ -130,9 +130,9 @@ constexpr LaneCompression kLaneCompression;
 #define VARNEL_PAYLOAD_MASKS                                                                       \
     0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x3F, 0x3F, 0x3F, 0x3F, 0x1F, 0x1F, 0x0F, 0x07
 
-// A byte value repeated over a vector, hidden from the optimiser: short of
-// registers, it would otherwise build known constants anew in every group
-// (three instructions each) rather than keep them in memory.
+// A constant hidden from the optimiser: short of registers, it would
+// otherwise build known constants anew in every group (three instructions
+// each) rather than keep them in memory.
 VARNEL_SSSE3 inline __m128i opaque(__m128i v) {
     asm("" : "+x"(v));
     return v;
@@ -148,15 +148,8 @@ VARNEL_AVX2 inline __m256i opaque(__m256i v) {
 // shuffle and one comparison find the line ends (a shuffle gives 0 for
 // bytes from 80 up).
 #define VARNEL_LINE_ENDS(nul)                                                                      \
-    (nul) ? 0 : 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, '\n', 0xFF, 0xFF, '\r', \
-        0xFF, 0xFF
-
-// C0, E0, F0 and the bytes from F8 up, which rarely occur in text, are the
-// only ones that can make a fault of well-formed continuation bytes: a byte
-// is one of them when the classes of its high and low four bits share a
-// bit (1 for C0, E0, F0; 2 for F8 to FF).
-#define VARNEL_RARE_HIGH 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 3
-#define VARNEL_RARE_LOW 1, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 2, 2
+    (nul) ? 0 : 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, '\n', 0xFF, 0xFF,      \
+        '\r', 0xFF, 0xFF
 
 // ---- 16-byte groups (SSSE3) ----------------------------------------------
 
@@ -260,11 +253,11 @@ VARNEL_SSSE3 int decode16(const unsigned char* p, int size, Output& result) {
             _mm_or_si128(leads, _mm_or_si128(atLeast(back1, k.lead3), atLeast(back2, k.lead4)));
         const __m128i continuation = _mm_cmplt_epi8(x, k.lead2);
         __m128i faults = _mm_xor_si128(_mm_alignr_epi8(wantsNext, previousWants, 15), continuation);
-        faults = _mm_or_si128(faults, _mm_or_si128(atLeast(x, k.noLead), _mm_cmpeq_epi8(x, k.lead2)));
-        faults = _mm_or_si128(
-            faults, _mm_and_si128(_mm_cmpeq_epi8(x, k.continuation),
-                                  _mm_or_si128(_mm_cmpeq_epi8(back1, k.lead3),
-                                               _mm_cmpeq_epi8(back1, k.lead4))));
+        faults =
+            _mm_or_si128(faults, _mm_or_si128(atLeast(x, k.noLead), _mm_cmpeq_epi8(x, k.lead2)));
+        faults = _mm_or_si128(faults, _mm_and_si128(_mm_cmpeq_epi8(x, k.continuation),
+                                                    _mm_or_si128(_mm_cmpeq_epi8(back1, k.lead3),
+                                                                 _mm_cmpeq_epi8(back1, k.lead4))));
         uint32_t ends = ~maskOf(wantsNext) & 0xFFFF;
         const uint32_t faultMask = maskOf(faults) | nulFaults;
         if (faultMask) {
@@ -282,8 +275,10 @@ VARNEL_SSSE3 int decode16(const unsigned char* p, int size, Output& result) {
         const __m128i payload = _mm_and_si128(
             x, _mm_shuffle_epi8(k.payloadMasks, _mm_and_si128(_mm_srli_epi16(x, 4), k.bits4)));
         const __m128i continues2 = _mm_and_si128(continuation, _mm_cmplt_epi8(back1, k.lead2));
-        const __m128i pay1 = _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 15), continuation);
-        const __m128i pay2 = _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 14), continues2);
+        const __m128i pay1 =
+            _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 15), continuation);
+        const __m128i pay2 =
+            _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 14), continues2);
         const __m128i bits0 =
             _mm_or_si128(payload, _mm_slli_epi16(_mm_and_si128(pay1, k.bits2), 6));
         const __m128i bits8 = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(pay1, 2), k.bits6),
@@ -294,9 +289,8 @@ VARNEL_SSSE3 int decode16(const unsigned char* p, int size, Output& result) {
             const __m128i continues3 = _mm_and_si128(continues2, _mm_cmplt_epi8(back2, k.lead2));
             const __m128i pay3 =
                 _mm_and_si128(_mm_alignr_epi8(payload, previousPayload, 13), continues3);
-            const __m128i bits16 =
-                _mm_or_si128(_mm_and_si128(_mm_srli_epi16(pay2, 4), k.bits2),
-                             _mm_slli_epi16(_mm_and_si128(pay3, k.bits3), 2));
+            const __m128i bits16 = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(pay2, 4), k.bits2),
+                                                _mm_slli_epi16(_mm_and_si128(pay3, k.bits3), 2));
             out.count += storeGroup<true>(bits0, bits8, bits16, ends, to);
         } else {
             out.count += storeGroup<false>(bits0, bits8, zero, ends, to);
@@ -318,7 +312,7 @@ VARNEL_SSSE3 int decode16(const unsigned char* p, int size, Output& result) {
 
 // The constants of the 32-byte decoder, made once per call.
 struct Constants32 {
-    __m256i lead2, lead3, lead4, noLead, continuation, lineEnds, rareHigh, rareLow;
+    __m256i lead2, lead3, lead4, noLead, continuation, lineEnds;
     __m256i bits2, bits3, bits4, bits6, payloadMasks;
 };
 
@@ -333,8 +327,6 @@ template <bool NulEndsLine> VARNEL_AVX2 inline Constants32 constants32() {
             splat32(kNoLead),
             splat32(kContinuation),
             opaque(_mm256_setr_epi8(VARNEL_LINE_ENDS(NulEndsLine), VARNEL_LINE_ENDS(NulEndsLine))),
-            opaque(_mm256_setr_epi8(VARNEL_RARE_HIGH, VARNEL_RARE_HIGH)),
-            opaque(_mm256_setr_epi8(VARNEL_RARE_LOW, VARNEL_RARE_LOW)),
             splat32(0x03),
             splat32(0x07),
             splat32(0x0F),
@@ -418,7 +410,6 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
     Output out = result;
     __m256i previous = zero, previousPayload = zero, previousWants = zero;
     uint32_t leadsAtEnd = 0;
-    bool e0OrF0AtEnd = false; // an 80 next would make an over-long form
     int i = 0;
     int unfinished = 0; // bytes of a character the last group did not finish
     bool fault = false;
@@ -437,7 +428,6 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
             noteLineEnds(lineEnds, 0xFFFFFFFFu, i, out);
             out.count += 32;
             unfinished = 0;
-            e0OrF0AtEnd = false;
             previous = previousPayload = x;
             previousWants = zero;
             continue;
@@ -447,23 +437,17 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
         const __m256i back2 = bytesBack<2>(x, joined);
         const __m256i back3 = bytesBack<3>(x, joined);
         const __m256i leads = atLeast(x, k.lead2);
-        const __m256i wantsNext =
-            _mm256_or_si256(leads, _mm256_or_si256(atLeast(back1, k.lead3), atLeast(back2, k.lead4)));
+        const __m256i wantsNext = _mm256_or_si256(
+            leads, _mm256_or_si256(atLeast(back1, k.lead3), atLeast(back2, k.lead4)));
         const __m256i continuation = _mm256_cmpgt_epi8(k.lead2, x);
         __m256i faults = _mm256_xor_si256(
             bytesBack<1>(wantsNext, joinHalves(previousWants, wantsNext)), continuation);
-        const __m256i nibbles = _mm256_and_si256(_mm256_srli_epi16(x, 4), k.bits4);
-        const bool rare = !_mm256_testz_si256(_mm256_shuffle_epi8(k.rareHigh, nibbles),
-                                              _mm256_shuffle_epi8(k.rareLow, _mm256_and_si256(x, k.bits4)));
-        if (rare || e0OrF0AtEnd) {
-            faults = _mm256_or_si256(
-                faults, _mm256_or_si256(atLeast(x, k.noLead), _mm256_cmpeq_epi8(x, k.lead2)));
-            faults = _mm256_or_si256(
-                faults, _mm256_and_si256(_mm256_cmpeq_epi8(x, k.continuation),
-                                         _mm256_or_si256(_mm256_cmpeq_epi8(back1, k.lead3),
-                                                         _mm256_cmpeq_epi8(back1, k.lead4))));
-        }
-        e0OrF0AtEnd = rare && (p[i + 31] | 0x10) == kLead4;
+        faults = _mm256_or_si256(
+            faults, _mm256_or_si256(atLeast(x, k.noLead), _mm256_cmpeq_epi8(x, k.lead2)));
+        faults = _mm256_or_si256(
+            faults, _mm256_and_si256(_mm256_cmpeq_epi8(x, k.continuation),
+                                     _mm256_or_si256(_mm256_cmpeq_epi8(back1, k.lead3),
+                                                     _mm256_cmpeq_epi8(back1, k.lead4))));
         uint32_t ends = ~maskOf(wantsNext);
         const uint32_t faultMask = maskOf(faults) | nulFaults;
         if (faultMask) {
@@ -476,9 +460,12 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
             if (!ends) break;
         }
 
-        const __m256i payload = _mm256_and_si256(x, _mm256_shuffle_epi8(k.payloadMasks, nibbles));
+        const __m256i payload = _mm256_and_si256(
+            x, _mm256_shuffle_epi8(k.payloadMasks,
+                                   _mm256_and_si256(_mm256_srli_epi16(x, 4), k.bits4)));
         const __m256i joinedPayload = joinHalves(previousPayload, payload);
-        const __m256i continues2 = _mm256_and_si256(continuation, _mm256_cmpgt_epi8(k.lead2, back1));
+        const __m256i continues2 =
+            _mm256_and_si256(continuation, _mm256_cmpgt_epi8(k.lead2, back1));
         const __m256i pay1 = _mm256_and_si256(bytesBack<1>(payload, joinedPayload), continuation);
         const __m256i pay2 = _mm256_and_si256(bytesBack<2>(payload, joinedPayload), continues2);
         const __m256i bits0 =
@@ -490,8 +477,7 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
         if (maskOf(atLeast(back3, k.lead4)) & ends) {
             const __m256i continues3 =
                 _mm256_and_si256(continues2, _mm256_cmpgt_epi8(k.lead2, back2));
-            const __m256i pay3 =
-                _mm256_and_si256(bytesBack<3>(payload, joinedPayload), continues3);
+            const __m256i pay3 = _mm256_and_si256(bytesBack<3>(payload, joinedPayload), continues3);
             const __m256i bits16 =
                 _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(pay2, 4), k.bits2),
                                 _mm256_slli_epi16(_mm256_and_si256(pay3, k.bits3), 2));
@@ -528,16 +514,15 @@ int widestLevel() {
 }
 #endif
 
-int decodeCharacters(const unsigned char* p, int size, bool nulEndsLine, Output& out) {
-    return decodeScalar(p, 0, size, nulEndsLine, out);
+template <bool NulEndsLine> int decodeCharacters(const unsigned char* p, int size, Output& out) {
+    return decodeScalar(p, 0, size, NulEndsLine, out);
 }
 
 using Decoder = int (*)(const unsigned char*, int, Output&);
 
 // By level, for NUL that reads as a space and NUL that ends lines.
 const Decoder kDecoders[][2] = {
-    {[](const unsigned char* p, int size, Output& out) { return decodeCharacters(p, size, false, out); },
-     [](const unsigned char* p, int size, Output& out) { return decodeCharacters(p, size, true, out); }},
+    {decodeCharacters<false>, decodeCharacters<true>},
 #ifdef __SSE2__
     {decode16<false>, decode16<true>},
     {decode32<false>, decode32<true>},

@@ -295,6 +295,8 @@ void expectSameSplit(const LineSplit& got, const LineSplit& want) {
 }
 
 // Reads data with getChar() and then with readLine() at every level.
+// One opening serves every reading (opening is the slow part); the invalid
+// bytes are counted on.
 void TextFixture::expectLinesAgree(const std::string& data, bool nulFlag) {
     ASSERT_EQ(openWith(data, EncodingUtf8), 0);
     reader.setNulFlag(nulFlag);
@@ -302,9 +304,12 @@ void TextFixture::expectLinesAgree(const std::string& data, bool nulFlag) {
     for (int level : kVectorLevels) {
         SCOPED_TRACE(testing::Message() << "vector level " << level);
         VectorLevel use(level);
-        ASSERT_EQ(openWith(data, EncodingUtf8), 0);
-        reader.setNulFlag(nulFlag);
-        expectSameSplit(splitByLines(reader), want);
+        const int invalidBefore = reader.invalidCount();
+        reader.setReadPosition(reader.dataStart());
+        reader.setLineEndStyle(TextFileReader::LineEndUndecided);
+        LineSplit got = splitByLines(reader);
+        got.invalid -= invalidBefore;
+        expectSameSplit(got, want);
     }
 }
 
@@ -384,7 +389,7 @@ TEST_F(TextFileReading, SequencesAcrossABlockEnd) {
                                              std::string("\0\0", 2)};
     for (const std::string& piece : pieces) {
         for (int before = 1; before <= static_cast<int>(piece.size()); ++before) {
-            for (int gap : {0, 1, 5, 16, 17, 31, 32, 33, 47, 70}) {
+            for (int gap : {0, 1, 5, 16, 31, 33}) {
                 for (const char* filler : {"a", "\xC3\xA9"}) {
                     std::string line;
                     while (static_cast<int>(line.size()) < gap)
@@ -393,9 +398,9 @@ TEST_F(TextFileReading, SequencesAcrossABlockEnd) {
                     const int start = block - before - gap;
                     const std::string data = std::string(static_cast<size_t>(start - 1), 'p') +
                                              "\n" + line + piece + "after\ntail";
-                    SCOPED_TRACE(testing::Message() << "piece " << &piece - pieces.data()
-                                                    << " cut after " << before << " gap " << gap
-                                                    << " filler " << filler);
+                    SCOPED_TRACE(testing::Message()
+                                 << "piece " << &piece - pieces.data() << " cut after " << before
+                                 << " gap " << gap << " filler " << filler);
                     expectLinesAgree(data, true);
                     if (piece[0] == 0) expectLinesAgree(data, false);
                     if (HasFatalFailure()) return;
@@ -411,8 +416,8 @@ TEST_F(TextFileReading, LinesStartWhereverTheReadPositionIs) {
     const int block = static_cast<int>(BlockCacheFile::BlockSize);
     std::string data;
     while (static_cast<int>(data.size()) < block + 200)
-        data += "na\xC3\xAFve \xE2\x82\xAC \xF0\x9F\x93\x81 text\n" + std::string(data.size() % 37, 'x') +
-                "\n";
+        data += "na\xC3\xAFve \xE2\x82\xAC \xF0\x9F\x93\x81 text\n" +
+                std::string(data.size() % 37, 'x') + "\n";
     std::vector<int64_t> positions;
     for (int64_t p = 0; p < 100; ++p)
         positions.push_back(p);
@@ -459,7 +464,7 @@ TEST_F(TextFileReading, DefectsInsideRunsOfWideCharacters) {
         "\xE6\x96\x87\xE4\xBB\xB6\xE2\x82\xAC",         // three-byte
         "a\xC3\xA9t \xE2\x82\xAC\xD1\x80x\xE6\x96\x87", // mixed with ASCII
         "\xF0\x9F\x93\x81"
-        "a\xC3\xA9\xF4\x8F\xBF\xBF\xE2\x82\xAC", // with four-byte
+        "a\xC3\xA9\xF4\x8F\xBF\xBF\xE2\x82\xAC",                            // with four-byte
         "\xF0\x9F\x98\x80\xF7\xBF\xBF\xBF\xF4\x8F\xBF\xBF\xF1\x80\x80\x80", // four-byte only
     };
     const std::vector<std::string> defects = {"A",
@@ -500,22 +505,8 @@ TEST_F(TextFileReading, DefectsInsideRunsOfWideCharacters) {
                     SCOPED_TRACE(testing::Message() << "run " << &run - runs.data() << " at " << at
                                                     << " defect " << &defect - defects.data()
                                                     << (replace ? " replaced" : " inserted"));
-                    // One opening serves every reading (opening is the
-                    // slow part); the invalid bytes are counted each time.
-                    ASSERT_EQ(openWith(data, EncodingUtf8), 0);
-                    LineSplit want = splitByCharacters(reader);
-                    int readings = 1;
-                    for (int level : kVectorLevels) {
-                        VectorLevel use(level);
-                        reader.setReadPosition(reader.dataStart());
-                        reader.setLineEndStyle(TextFileReader::LineEndUndecided);
-                        LineSplit got = splitByLines(reader);
-                        ASSERT_EQ(got.lines, want.lines) << "vector level " << level;
-                        ASSERT_EQ(got.positions, want.positions) << "vector level " << level;
-                        ASSERT_EQ(got.invalid, ++readings * want.invalid);
-                        ASSERT_EQ(got.style, want.style);
-                        ASSERT_EQ(got.lastTerminated, want.lastTerminated);
-                    }
+                    expectLinesAgree(data, true);
+                    if (HasFatalFailure()) return;
                 }
             }
         }

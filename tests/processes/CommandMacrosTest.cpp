@@ -114,8 +114,7 @@ TEST_F(CommandMacrosTest, ListFileHoldsQuotedNames) {
         std::string tmp;
         std::string directory; // where the list file is made
     } cases[] = {
-        {dir.path(), dir.path()},
-        {"", "/tmp"}, // an empty TMP names no directory
+        {dir.path(), dir.path()}, {"", "/tmp"}, // an empty TMP names no directory
     };
     const char* temp = getenv("TEMP");
     const std::string savedTemp = temp ? temp : "";
