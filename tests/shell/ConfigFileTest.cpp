@@ -352,6 +352,18 @@ TEST_F(ConfigFileTest, SaveAndLoadKeepEverything) {
     EXPECT_TRUE(m_reports.empty());
 }
 
+TEST_F(ConfigFileTest, EverySortOrderSavesAndLoadsBack) {
+    // Order 9, unsorted and reversed, is saved as plain unsorted.
+    for (int order = 0; order <= 9; ++order) {
+        SCOPED_TRACE(order);
+        m_settings.LeftSort = order;
+        ASSERT_EQ(0, m_file.save(widePath(), 25));
+        m_settings.LeftSort = -1;
+        ASSERT_EQ(0, m_file.load(widePath(), m_screen));
+        EXPECT_EQ(m_settings.LeftSort, order == 9 ? int(Settings::kSortUnsorted) : order);
+    }
+}
+
 TEST_F(ConfigFileTest, SavedFileLayout) {
     m_settings.Associations = {{L"*.txt", L"gedit"}};
     m_settings.StoredPaths[2] = L"/two";
