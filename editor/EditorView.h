@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundation/Westring.h"
+
+namespace VNEditor {
+
+class Editor;
+
+// Draws the editor on the console: the title and status row on top, the
+// text rows with tabs expanded and the selection highlighted, and the
+// function-key labels on the bottom row.
+class EditorView {
+public:
+    static constexpr int kLabelCount = 10;
+
+    // Everything that changed (the whole text area when the editor asks for
+    // it, else only the cursor line), the status, the labels and the cursor.
+    static void draw(Editor& editor);
+    static void drawStatus(Editor& editor);
+    static void drawLine(Editor& editor, int row);
+    static void drawLabels(Editor& editor);
+    // The status text right of the file name.
+    static Westring statusText(const Editor& editor);
+    // The function key (0 for F1) under a column of the label row.
+    static int labelAt(int column, int columns);
+
+private:
+    static void placeCursor(Editor& editor);
+};
+
+} // namespace VNEditor
