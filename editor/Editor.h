@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/FileFormat.h"
+#include "editor/FileState.h"
 #include "editor/Selection.h"
 #include "editor/TUndoStack.h"
 #include "editor/TextBuffer.h"
@@ -64,7 +64,7 @@ public:
 
     TextBuffer text;
     Westring fileName;
-    FileFormat format;
+    FileState format;
     TextPosition cursor;
     // Display column kept by vertical moves; -1 none.
     int desiredColumn = -1;

@@ -18,6 +18,12 @@ void EditorUndo::revert(Editor& editor, TUndoStack& from, TUndoStack& to) {
     UndoItem* top = from.top();
     if (!top) return;
     editor.redrawAll = true;
+    // A history kept from an earlier visit may not fit a file changed since.
+    if (editor.text.clamp(top->start) != top->start || editor.text.clamp(top->insertedEnd) != top->insertedEnd ||
+        top->insertedEnd < top->start) {
+        from.clear();
+        return;
+    }
     if (editor.cursor != top->cursorAfter) {
         editor.selection.clear();
         editor.setCursor(top->cursorAfter);

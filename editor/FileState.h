@@ -7,7 +7,7 @@
 namespace VNEditor {
 
 // How the edited file is stored on disk, and what the editor knows of it.
-struct FileFormat {
+struct FileState {
     EncodingMode encoding = EncodingUtf8;
     int codePage = 0;
     bool byteOrderMark = false;
