@@ -39,9 +39,10 @@ void EditorClipboard::paste(Editor& editor) {
     Westring tail(editor.text.line(to.line) + to.column);
     Westring head(editor.text.line(at.line), at.column);
     Westring joined = head + text + tail;
+    const int length = joined.length();
     int lineStart = 0, longest = 0;
-    for (int i = 0; i <= joined.length(); ++i) {
-        if (i == joined.length() || joined[i] == L'\n') {
+    for (int i = 0; i <= length; ++i) {
+        if (i == length || joined[i] == L'\n') {
             if (i - lineStart > longest) longest = i - lineStart;
             lineStart = i + 1;
         }
