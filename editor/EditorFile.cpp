@@ -129,7 +129,8 @@ int EditorFile::load(Editor& editor, const Westring& path, const LoadRequest& re
     editor.selection.clear();
     editor.cursor = {0, 0};
     EditorProgress progress(L"Reading File", path, static_cast<uint64_t>(reader.knownSize()));
-    int invalidSoFar = 0, count = 0;
+    int invalidSoFar = 0, count = 0, startLine = -1;
+    int64_t startLineOffset = 0;
     bool placed = startOffset < 0;
     for (;;) {
         const int64_t lineStart = reader.readPosition();
@@ -146,7 +147,8 @@ int EditorFile::load(Editor& editor, const Westring& path, const LoadRequest& re
             ++editor.invalidLines;
         }
         if (!placed && reader.readPosition() > startOffset) {
-            placeStart(editor, startOffset, count, lineStart, request.selectionLength);
+            startLine = count;
+            startLineOffset = lineStart;
             placed = true;
         }
         if (++count % kLinesPerCheck == 0) {
@@ -160,7 +162,10 @@ int EditorFile::load(Editor& editor, const Westring& path, const LoadRequest& re
     }
     progress.stop();
     if (lines.count() == 0 || reader.lastLineTerminated()) lines.append(L"", 0);
-    if (!placed) editor.cursor = editor.text.end();
+    if (startLine >= 0)
+        placeStart(editor, startOffset, startLine, startLineOffset, request.selectionLength);
+    else if (!placed)
+        editor.cursor = editor.text.end();
     if (reader.error() > 0) {
         messageBox(L"error", errorText(reader.error()).c_str());
         return kCancelled;
