@@ -2,6 +2,7 @@
 
 #include "app/CommandLineCommands.h"
 #include "app/DirectoryCommands.h"
+#include "app/EditorCommands.h"
 #include "app/ExitDirectoryFile.h"
 #include "app/MainLoop.h"
 #include "app/PanelKeyCommands.h"
@@ -88,8 +89,9 @@ int Application::startUp(const ProgramArguments& arguments) {
     Help::loadHelp();
     setUpLocaleFormats(m_console);
 
-    if (!arguments.viewFile.empty() || !arguments.editFile.empty()) {
-        std::fputs(arguments.viewFile.empty() ? editorMissingText() : viewerMissingText(), stderr);
+    if (!arguments.editFile.empty()) return EditorCommands::editOnly(arguments.editFile);
+    if (!arguments.viewFile.empty()) {
+        std::fputs(viewerMissingText(), stderr);
         std::fputc('\n', stderr);
         return 1;
     }
@@ -115,6 +117,8 @@ void Application::installCommands() {
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
     RunCommands::attach(*m_loop);
+    EditorCommands::install(keys);
+    EditorCommands::attach(*m_loop);
 }
 
 void Application::setUpPanels() {
