@@ -288,8 +288,11 @@ void FileViewer::scrollDown() {
     }
     m_top = rowAfter(m_top);
     const Row bottom = rowAfter(m_lastRow);
+    // One batch: the uncovered row is painted once, with its new text.
+    m_console.beginUpdate();
     m_console.scrollUp(0, 1, textWidth(), textRows(), 1, textAttribute());
     drawRow(textRows() - 1, bottom);
+    m_console.endUpdate();
     noteBottomRow(bottom);
 }
 
@@ -302,8 +305,10 @@ void FileViewer::scrollUp() {
         return;
     }
     m_top = row;
+    m_console.beginUpdate();
     m_console.scrollDown(0, 1, textWidth(), textRows(), 1, textAttribute());
     drawRow(0, m_top);
+    m_console.endUpdate();
     dropBottomRow();
 }
 
