@@ -450,8 +450,10 @@ void FileViewer::showMatch(int64_t offset, int64_t end) {
         count = last - first;
     }
     m_top = match;
+    // On a screen of fewer rows the match still stays on it.
+    const int wanted = std::min(kRowsAboveMatch, textRows() - 1);
     int above = 0;
-    while (above < kRowsAboveMatch && rowBefore(m_top))
+    while (above < wanted && rowBefore(m_top))
         ++above;
     drawText();
     paintMatch(above, x, count);

@@ -56,6 +56,22 @@ protected:
         ViewerLoop(*viewer, nullptr).run();
     }
 
+    // Runs the keys and returns the screen as it is when the code first
+    // waits with no key left (a message box open); Esc keys then end it.
+    std::string screenWhenWaiting(std::initializer_list<uint32_t> codes) {
+        std::string shown;
+        window().setStarvationLimit(50);
+        window().setFailureHandler([&](const std::string&) {
+            if (shown.empty()) shown = screenText();
+        });
+        for (uint32_t code : codes)
+            pushKey(code);
+        ViewerLoop(*viewer, nullptr).run();
+        window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
+        window().setFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
+        return shown;
+    }
+
     bool seen(const std::string& text) const {
         for (const std::string& screen : screens)
             if (screen.find(text) != std::string::npos) return true;
