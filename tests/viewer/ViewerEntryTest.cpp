@@ -1,0 +1,100 @@
+#include "tests/viewer/ViewerFixture.h"
+
+#include "viewer/Viewer.h"
+#include "viewer/ViewerFileList.h"
+
+#include <vector>
+
+namespace viewertest {
+namespace {
+
+std::string numbered(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "n" + std::to_string(i) + "\n";
+    return text;
+}
+
+class EntryTest : public ViewerTest {
+protected:
+    // Views the file and returns the screen as it is when the viewer waits
+    // for the first key after `codes`; Esc then ends it.
+    std::string viewAndShow(const Westring& name, int64_t offset, std::initializer_list<uint32_t> codes) {
+        std::string shown;
+        window().setStarvationLimit(50);
+        window().setFailureHandler([&](const std::string&) {
+            if (shown.empty()) shown = text();
+        });
+        for (uint32_t code : codes)
+            pushKey(code);
+        Viewer::view(name, offset);
+        window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
+        window().setFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
+        return shown;
+    }
+};
+
+TEST_F(EntryTest, LeavingRemembersTheTopAndEnteringReturnsThere) {
+    const Westring name = Westring::fromUtf8(dir.write("a.txt", numbered(20)).c_str());
+    pushKeys({kbPgDn, kbEsc});
+    EXPECT_EQ(Viewer::view(name), kbEsc);
+    const HISTREC* record = FileStatusStore::global().lookup(name);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->viewerOffset, 9);
+    EXPECT_EQ(record->encoding, EncodingUtf8);
+    EXPECT_EQ(viewAndShow(name, -1, {}), "n4\nn5\nn6\nn7");
+}
+
+TEST_F(EntryTest, WithoutAViewerOffsetTheEditorsTopLineIsUsed) {
+    const Westring name = Westring::fromUtf8(dir.write("a.txt", numbered(20)).c_str());
+    HISTREC* record = FileStatusStore::global().obtain(name);
+    record->viewerOffset = -1;
+    record->topLine = 10;
+    EXPECT_EQ(viewAndShow(name, -1, {}), "n11\nn12\nn13\nn14");
+}
+
+TEST_F(EntryTest, AStartOffsetShowsTheLineHoldingIt) {
+    const Westring name = Westring::fromUtf8(dir.write("a.txt", numbered(20)).c_str());
+    SearchSettings::shared().text = Westring(L"n15");
+    EXPECT_EQ(viewAndShow(name, 47, {}), "n12\nn13\nn14\nn15");
+}
+
+TEST_F(EntryTest, AFileThatCannotBeOpenedIsReportedAndLeftAtOnce) {
+    std::string shown;
+    window().setStarvationLimit(50);
+    window().setFailureHandler([&](const std::string&) {
+        if (shown.empty()) shown = screenText();
+    });
+    EXPECT_EQ(Viewer::view(Westring::fromUtf8((dir / "missing").c_str())), kbEsc);
+    window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
+    EXPECT_NE(shown.find("No such file"), std::string::npos);
+}
+
+// Three files, the middle one a directory the list skips.
+class ThreeFiles : public ViewerFileList {
+public:
+    std::vector<Westring> paths;
+    int current = 0;
+    bool finishedCalled = false;
+    Westring currentPath() const override { return paths[current]; }
+    bool step(int direction) override {
+        const int next = current + direction;
+        if (next < 0 || next >= static_cast<int>(paths.size())) return false;
+        current = next;
+        return true;
+    }
+    void finished() override { finishedCalled = true; }
+};
+
+TEST_F(EntryTest, AltDownAndAltUpStepThroughTheListAndStopAtItsEnds) {
+    ThreeFiles list;
+    for (const char* name : {"a", "b", "c"})
+        list.paths.push_back(Westring::fromUtf8(dir.write(name, std::string(name) + "\n").c_str()));
+    pushKeys({kbAltDown, kbAltDown, kbAltDown, kbAltUp, kbEsc});
+    Viewer::viewList(list);
+    EXPECT_EQ(list.current, 1);
+    EXPECT_TRUE(list.finishedCalled);
+}
+
+} // namespace
+} // namespace viewertest

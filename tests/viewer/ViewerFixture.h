@@ -1,0 +1,87 @@
+#pragma once
+
+#include "console/KeyCodes.h"
+#include "shell/Settings.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/screen/ScreenTest.h"
+#include "viewer/FileStatusStore.h"
+#include "viewer/FileViewer.h"
+#include "viewer/SearchSettings.h"
+#include "viewer/ViewerLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace viewertest {
+
+using test::picture;
+
+// A viewer on a small headless screen (20 x 6: four text rows) over a file
+// written for the test, starting from default settings. Every screen shown
+// while the viewer waits for a key is kept, so a message box can be found.
+class ViewerTest : public test::ScreenTest {
+protected:
+    static constexpr int kColumns = 20;
+    static constexpr int kRows = 6;
+
+    explicit ViewerTest(int columns = kColumns, int rows = kRows) : ScreenTest(columns, rows) {
+        settings().reset();
+        SearchSettings::shared() = SearchSettings();
+        FileStatusStore::global().clear();
+        console().setClockRefresh([this] { screens.push_back(screenText()); });
+    }
+
+    void open(const std::string& contents, bool wrap = false) {
+        settings().ViewerWrap = wrap;
+        path = dir.write("file.txt", contents);
+        viewer = std::make_unique<FileViewer>(console());
+        ASSERT_EQ(viewer->openForViewing(Westring::fromUtf8(path.c_str())), 0);
+        viewer->drawAll();
+    }
+
+    // The text rows, without trailing blanks.
+    std::string text() {
+        return test::withoutTrailingBlanks(
+            screenText(0, 1, console().columns() - 1, console().rows() - 2));
+    }
+
+    // Runs the viewer's loop on the keys, then Esc.
+    void keys(std::initializer_list<uint32_t> codes) {
+        for (uint32_t code : codes)
+            pushKey(code);
+        pushKey(kbEsc);
+        ViewerLoop(*viewer, nullptr).run();
+    }
+
+    // Runs the keys and returns the screen as it is when the code first
+    // waits with no key left (a message box open); Esc keys then end it.
+    std::string screenWhenWaiting(std::initializer_list<uint32_t> codes) {
+        std::string shown;
+        window().setStarvationLimit(50);
+        window().setFailureHandler([&](const std::string&) {
+            if (shown.empty()) shown = screenText();
+        });
+        for (uint32_t code : codes)
+            pushKey(code);
+        ViewerLoop(*viewer, nullptr).run();
+        window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
+        window().setFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
+        return shown;
+    }
+
+    bool seen(const std::string& text) const {
+        for (const std::string& screen : screens)
+            if (screen.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    test::TempDir dir;
+    std::string path;
+    std::unique_ptr<FileViewer> viewer;
+    std::vector<std::string> screens;
+};
+
+} // namespace viewertest
