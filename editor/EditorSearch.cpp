@@ -7,7 +7,7 @@
 #include "dialogs/MessageBox.h"
 #include "editor/Editor.h"
 #include "editor/EditorView.h"
-#include "editor/SearchSettings.h"
+#include "viewer/SearchSettings.h"
 
 #include <chrono>
 #include <thread>
@@ -17,7 +17,7 @@ namespace VNEditor {
 namespace {
 
 TextSearch::Options currentOptions() {
-    const SearchSettings& s = SearchSettings::global();
+    const SearchSettings& s = SearchSettings::shared();
     TextSearch::Options options;
     options.caseSensitive = s.caseSensitive;
     options.reverse = s.reverse;
@@ -31,10 +31,15 @@ void notFound() {
 
 } // namespace
 
+Westring& EditorSearch::replaceSetting() {
+    static Westring text;
+    return text;
+}
+
 bool EditorSearch::askSearch(bool withReplace) {
-    SearchSettings& s = SearchSettings::global();
+    SearchSettings& s = SearchSettings::shared();
     uint8_t caseSensitive = s.caseSensitive, reverse = s.reverse, wholeWord = s.wholeWord;
-    Westring searchText = s.searchText, replaceText = s.replaceText;
+    Westring searchText = s.text, replaceText = replaceSetting();
     const int height = withReplace ? 9 : 7;
     Dialog box(-1, -3, 65, height, colours[ccMessages]);
     box.addStaticText(1, 0, "Search for:");
@@ -51,8 +56,8 @@ bool EditorSearch::askSearch(bool withReplace) {
     box.addOkCancel(-1, -1, 1);
     if (box.run() != 13) return false;
     box.commitAll();
-    s.searchText = searchText;
-    if (withReplace) s.replaceText = replaceText;
+    s.text = searchText;
+    if (withReplace) replaceSetting() = replaceText;
     s.caseSensitive = caseSensitive;
     s.reverse = reverse;
     s.wholeWord = wholeWord;
@@ -72,7 +77,7 @@ bool EditorSearch::replaceDialog(Editor& editor) {
 }
 
 void EditorSearch::repeat(Editor& editor, bool invert) {
-    if (SearchSettings::global().searchText.empty()) return;
+    if (SearchSettings::shared().text.empty()) return;
     TextSearch::Options options = currentOptions();
     if (invert) options.reverse = !options.reverse;
     search(editor, options);
@@ -91,7 +96,7 @@ void EditorSearch::findSelection(Editor& editor, bool reverse) {
     if (start.line < line) start = {line, 0};
     if (end.line > line) end = {line, editor.text.lineLength(line)};
     if (!(start < end)) return;
-    SearchSettings::global().searchText = editor.text.text(start, end);
+    SearchSettings::shared().text = editor.text.text(start, end);
     editor.cursor = start;
     TextSearch::Options options = currentOptions();
     options.reverse = reverse;
@@ -104,7 +109,7 @@ bool EditorSearch::findFrom(Editor& editor, TextPosition from, const TextSearch:
     CConsole& console = editor.console();
     Win box(-1, -3, 20, 3, colours[ccMessages], colours[ccMessages]);
     box.writeCentred(0, Westring(L"Searching..."));
-    return TextSearch::find(editor.text, SearchSettings::global().searchText, from, options, found,
+    return TextSearch::find(editor.text, SearchSettings::shared().text, from, options, found,
                             [&console] { return console.keyAvailable(); });
 }
 
@@ -131,7 +136,7 @@ bool EditorSearch::search(Editor& editor, const TextSearch::Options& options) {
         notFound();
         return false;
     }
-    showMatch(editor, found, SearchSettings::global().searchText.length());
+    showMatch(editor, found, SearchSettings::shared().text.length());
     return true;
 }
 
@@ -155,9 +160,9 @@ int EditorSearch::askReplace(Editor& editor) {
 }
 
 int EditorSearch::replace(Editor& editor) {
-    const SearchSettings& s = SearchSettings::global();
+    const SearchSettings& s = SearchSettings::shared();
     const TextSearch::Options options = currentOptions();
-    const int length = s.searchText.length();
+    const int length = s.text.length();
     TextPosition from = editor.cursor, found;
     bool all = false, any = false;
     int count = 0;
@@ -176,7 +181,7 @@ int EditorSearch::replace(Editor& editor) {
         }
         all = all || answer == 'a';
         editor.selection.clear();
-        editor.replace(found, {found.line, found.column + length}, s.replaceText);
+        editor.replace(found, {found.line, found.column + length}, replaceSetting());
         ++count;
         if (!all) {
             EditorView::draw(editor);

@@ -2,6 +2,7 @@
 
 #include "editor/TextPosition.h"
 #include "editor/TextSearch.h"
+#include "foundation/Westring.h"
 
 namespace VNEditor {
 
@@ -24,6 +25,10 @@ public:
     // Alt-. / Alt-,: the selected text (or the word at the cursor), as a
     // whole word.
     static void findSelection(Editor& editor, bool reverse);
+
+    // The replacement text, kept for the run (the search text and flags are
+    // the ones the viewer shares).
+    static Westring& replaceSetting();
 
     // The search from the cursor with the shared settings; shows the match
     // or "String not found". Returns true when found.

@@ -4,7 +4,8 @@
 #include "editor/Editor.h"
 #include "editor/EditorFile.h"
 #include "editor/EditorKeys.h"
-#include "editor/SearchSettings.h"
+#include "editor/EditorSearch.h"
+#include "viewer/SearchSettings.h"
 #include "shell/Settings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/screen/ScreenTest.h"
@@ -47,7 +48,8 @@ class EditorFixture : public ScreenTest {
 protected:
     EditorFixture() : editor(console()) {
         settings().reset();
-        VNEditor::SearchSettings::global() = VNEditor::SearchSettings();
+        SearchSettings::shared() = SearchSettings();
+        VNEditor::EditorSearch::replaceSetting() = Westring();
         editor.fileName = Westring::fromUtf8((dir / "file.txt").c_str());
     }
     ~EditorFixture() override { settings().reset(); }

@@ -8,13 +8,12 @@
 namespace {
 
 using VNEditor::EditorSearch;
-using VNEditor::SearchSettings;
 using VNEditor::TextPosition;
 using VNEditor::TextSearch;
 
 class SearchTest : public test::EditorFixture {
 protected:
-    SearchSettings& search() { return SearchSettings::global(); }
+    SearchSettings& search() { return SearchSettings::shared(); }
     std::string selected() { return editor.selectedText().toUtf8().c_str(); }
 };
 
@@ -74,7 +73,7 @@ TEST_F(SearchTest, DialogSearchSelectsTheMatchAndRepeats) {
 
 TEST_F(SearchTest, NotFoundSaysSo) {
     setText("abc");
-    search().searchText = L"zzz";
+    search().text = L"zzz";
     std::string shown;
     console().setClockRefresh([&] {
         if (shown.empty()) shown = screenText();
@@ -87,8 +86,8 @@ TEST_F(SearchTest, NotFoundSaysSo) {
 
 TEST_F(SearchTest, ReplaceAllDoesNotSearchTheInsertedText) {
     setText("a a\na");
-    search().searchText = L"a";
-    search().replaceText = L"aa";
+    search().text = L"a";
+    EditorSearch::replaceSetting() = L"aa";
     pushKey('a');     // All
     pushKey(kbEnter); // the count
     EXPECT_EQ(EditorSearch::replace(editor), 3);
@@ -99,8 +98,8 @@ TEST_F(SearchTest, ReplaceAllDoesNotSearchTheInsertedText) {
 
 TEST_F(SearchTest, ReplaceSkipAndCancel) {
     setText("x1 x2 x3");
-    search().searchText = L"x";
-    search().replaceText = L"y";
+    search().text = L"x";
+    EditorSearch::replaceSetting() = L"y";
     pushKeys({'s', 'r', 27});
     EXPECT_EQ(EditorSearch::replace(editor), 1);
     EXPECT_EQ(text(), "x1 y2 x3");
@@ -109,8 +108,8 @@ TEST_F(SearchTest, ReplaceSkipAndCancel) {
 TEST_F(SearchTest, ReverseReplaceMovesBeforeEachMatch) {
     setText("ab ab ab");
     key(kbEnd);
-    search().searchText = L"ab";
-    search().replaceText = L"abab";
+    search().text = L"ab";
+    EditorSearch::replaceSetting() = L"abab";
     search().reverse = true;
     pushKeys({'a', kbEnter});
     EXPECT_EQ(EditorSearch::replace(editor), 3);
