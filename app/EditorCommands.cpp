@@ -18,6 +18,7 @@
 #include "shell/ConfigFile.h"
 #include "shell/ProgramFiles.h"
 #include "shell/Settings.h"
+#include "viewer/Viewer.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void EditorCommands::attach(MainLoop&) {
     // The command runner has already moved to the panel's directory and
     // taken the panels and the clock off the screen.
     CommandRunner::setInternalEditor([](const Westring& name) { editInternal(nullptr, unquoted(name)); });
+    Viewer::editHook = [](const Westring& path, int64_t offset) { editInternal(nullptr, path, offset); };
 }
 
 Westring EditorCommands::externalCommand(const Westring& name) {

@@ -17,7 +17,8 @@ class TPanel;
 class EditorCommands {
 public:
     static void install(KeyTable& keys);
-    // Hooks the internal editor into the command runner ("$edit").
+    // Hooks the internal editor into the command runner ("$edit") and the
+    // viewer (Alt-F4, Shift-F4).
     static void attach(MainLoop& loop);
 
     // The internal editor on path (made absolute against the current

@@ -45,6 +45,7 @@ void Editor::replace(TextPosition from, TextPosition to, const Westring& newText
     }
     TextPosition end = newText.empty() ? from : text.insert(from, newText);
     adjustBookmarks(from, to, end);
+    textChangedAt(from.line);
     if (cursorAfter == kAtEnd) cursorAfter = end;
     if (!(typing && removed.empty() && mergeTyping(from, to, newText, end))) {
         auto* item = new UndoItem;

@@ -6,8 +6,10 @@
 #include "editor/TextBuffer.h"
 #include "editor/TextPosition.h"
 #include "foundation/Westring.h"
+#include "viewer/LineColouring.h"
 
 #include <cstdint>
+#include <memory>
 
 class CConsole;
 
@@ -75,6 +77,17 @@ public:
     TUndoStack redo;
     TextPosition bookmarks[kBookmarks];
     int invalidLines = 0;
+
+    // Syntax colouring: null when off. The colouring state at the start of
+    // the top line is kept while neither the top line nor any line above it
+    // changes.
+    std::unique_ptr<LineColourer> colourer;
+    std::unique_ptr<ColourState> topState;
+    int topStateLine = -1;
+    // Forgets the kept state when a change reaches lines at or above it.
+    void textChangedAt(int line) {
+        if (line < topStateLine) topStateLine = -1;
+    }
 
     bool modified = false;
     bool markMode = false;

@@ -9,7 +9,12 @@
 #include "shell/Help.h"
 #include "shell/ProgramFiles.h"
 #include "shell/Settings.h"
+#include "dialogs/MessageBox.h"
 #include "viewer/CFormatSelectDlg.h"
+#include "viewer/CodePageList.h"
+#include "viewer/ViewerDialogs.h"
+
+#include <cstring>
 
 #include <string>
 
@@ -25,6 +30,17 @@ bool hasExtension(const Westring& name, const wchar_t* extension) {
     const int dot = name.findLast(L'.');
     const int slash = name.findLast(L'/');
     return dot > slash && Westring(name.c_str() + dot + 1) == extension;
+}
+
+// Switches to the next code page of the list (and to code page mode).
+void takeNextCodePage(Editor& editor) {
+    FileFormat format = EditorFile::formatOf(editor);
+    format.mode = EncodingCodePage;
+    int error = 0;
+    format.codePage = CodePageList::shared().takeNext(settings().TranslateCP, error);
+    if (error) messageBox(Westring(L"Invalid code page"), Westring::fromUtf8(strerror(error)));
+    EditorFile::changeFormat(editor, format);
+    editor.redrawAll = true;
 }
 
 } // namespace
@@ -54,6 +70,23 @@ void EditorCommands::chooseFormat(Editor& editor) {
     if (dialog.run() != 13) return;
     dialog.commitAll();
     EditorFile::changeFormat(editor, dialog.format());
+    editor.redrawAll = true;
+}
+
+void EditorCommands::chooseCodePages(Editor& editor) {
+    if (!ViewerDialogs::codePageList(settings().TranslateCP)) return;
+    CodePageList::shared().restart();
+    takeNextCodePage(editor);
+}
+
+void EditorCommands::nextCodePage(Editor& editor) {
+    if (editor.format.encoding == EncodingCodePage) takeNextCodePage(editor);
+}
+
+void EditorCommands::toggleHighlighting(Editor& editor) {
+    editor.colourer = editor.colourer ? nullptr : LineColourer::forFile(editor.fileName);
+    editor.topState.reset();
+    editor.topStateLine = -1;
     editor.redrawAll = true;
 }
 

@@ -13,6 +13,12 @@ class EditorCommands {
 public:
     static void gotoLine(Editor& editor);
     static void chooseFormat(Editor& editor);
+    // Alt-C: edits the list of code pages and takes its first entry;
+    // Alt-T: the next entry (in code page mode only).
+    static void chooseCodePages(Editor& editor);
+    static void nextCodePage(Editor& editor);
+    // Alt-H: colouring off, or on with the rules for the file's name.
+    static void toggleHighlighting(Editor& editor);
     static void help(Editor& editor);
     // The help topic for a file: user menu files, the configuration file,
     // else the editor's own.

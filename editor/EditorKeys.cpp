@@ -146,6 +146,9 @@ bool EditorKeys::handleCommand(Editor& editor, uint32_t code) {
     case kbAlt('i'): EditorCommands::toggleAutoIndent(editor); break;
     case kbAlt('u'): EditorCommands::toggleLineEnds(editor); break;
     case kbAlt('e'): EditorCommands::chooseFormat(editor); break;
+    case kbAlt('c'): EditorCommands::chooseCodePages(editor); break;
+    case kbAlt('t'): EditorCommands::nextCodePage(editor); break;
+    case kbAlt('h'): EditorCommands::toggleHighlighting(editor); break;
     case kbF1: EditorCommands::help(editor); break;
     case kbF2: EditorCommands::save(editor); break;
     case kbF3: EditorFile::saveAs(editor); break;

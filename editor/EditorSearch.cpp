@@ -8,6 +8,7 @@
 #include "editor/Editor.h"
 #include "editor/EditorView.h"
 #include "viewer/SearchSettings.h"
+#include "viewer/ViewerDialogs.h"
 
 #include <chrono>
 #include <thread>
@@ -43,7 +44,7 @@ bool EditorSearch::askSearch(bool withReplace) {
     const int height = withReplace ? 9 : 7;
     Dialog box(-1, -3, 65, height, colours[ccMessages]);
     box.addStaticText(1, 0, "Search for:");
-    box.addStringField(13, 0, 1, &searchText, 40, -1, kSearchHistory);
+    box.addStringField(13, 0, 1, &searchText, 40, -1, ViewerDialogs::kSearchHistory);
     int row = 2;
     if (withReplace) {
         box.addStaticText(1, 2, "Replace with:");

@@ -13,7 +13,6 @@ class Editor;
 // loop with its " String Found " question.
 class EditorSearch {
 public:
-    static constexpr int kSearchHistory = 5;
     static constexpr int kReplaceHistory = 6;
 
     // F7 / F8: false when the dialog was cancelled.

@@ -121,6 +121,7 @@ bool EditorSession::edit(const Westring& fileName, int64_t startOffset, int sele
     Editor editor(console);
     const bool opened = open(editor, fileName, startOffset, selectionLength);
     if (opened) {
+        editor.colourer = LineColourer::forFile(fileName);
         run(editor);
         remember(editor);
     }

@@ -35,6 +35,7 @@ void EditorUndo::revert(Editor& editor, TUndoStack& from, TUndoStack& to) {
     editor.text.remove(item->start, item->insertedEnd);
     TextPosition end = item->removed.empty() ? item->start : editor.text.insert(item->start, item->removed);
     editor.adjustBookmarks(item->start, item->insertedEnd, end);
+    editor.textChangedAt(item->start.line);
     inverse->start = item->start;
     inverse->insertedEnd = end;
     inverse->cursorBefore = item->cursorAfter;

@@ -18,6 +18,8 @@ namespace {
 
 const char* const kLabels[EditorView::kLabelCount] = {"1Help", "2Save",   "3SaveAs", "4Cut", "5Copy",
                                                       "6Paste", "7Search", "8Rplace", "9",   "10Quit"};
+// Lines above the top line coloured to find the state it starts in.
+constexpr int kColourLead = 1000;
 // Room the status text takes right of the file name.
 constexpr int kStatusWidth = 52;
 
@@ -69,7 +71,7 @@ void EditorView::drawStatus(Editor& editor) {
     console.writeText(0, 0, row, colours[ccMenu]);
 }
 
-void EditorView::drawLine(Editor& editor, int row) {
+void EditorView::drawLine(Editor& editor, int row, const uint8_t* attributes) {
     CConsole& console = editor.console();
     const int columns = console.columns();
     const uint8_t normal = colours[ccFileViewer], marked = colours[ccHighlight];
@@ -100,7 +102,8 @@ void EditorView::drawLine(Editor& editor, int row) {
             for (int d = display; d < next; ++d) {
                 int x = d - editor.leftColumn;
                 if (x >= 0 && x < columns)
-                    cells[static_cast<size_t>(x)] = Cell{static_cast<uint32_t>(shown), inSelection ? marked : normal};
+                    cells[static_cast<size_t>(x)] = Cell{static_cast<uint32_t>(shown),
+                                                         inSelection ? marked : attributes ? attributes[i] : normal};
             }
             display = next;
             if (display - editor.leftColumn >= columns) break;
@@ -140,11 +143,46 @@ void EditorView::placeCursor(Editor& editor) {
     console.setCursorSize(settings().OverStrike ? 80 : 15);
 }
 
+void EditorView::settleTopState(Editor& editor) {
+    if (editor.topState && editor.topStateLine == editor.topLine) return;
+    const int first = editor.topLine > kColourLead ? editor.topLine - kColourLead : 0;
+    std::unique_ptr<ColourState> state = editor.colourer->startState();
+    std::vector<uint8_t> scratch;
+    for (int line = first; line < editor.topLine; ++line) {
+        scratch.resize(static_cast<size_t>(editor.text.lineLength(line)) + 1);
+        editor.colourer->colourLine(editor.text.line(line), editor.text.lineLength(line), *state, scratch.data());
+    }
+    editor.topState = std::move(state);
+    editor.topStateLine = editor.topLine;
+}
+
+// Colouring runs from line to line, so every row is drawn.
+void EditorView::drawColouredText(Editor& editor) {
+    settleTopState(editor);
+    std::unique_ptr<ColourState> state = editor.topState->clone();
+    std::vector<uint8_t> attributes;
+    for (int row = 0; row < editor.textRows(); ++row) {
+        const int line = editor.topLine + row;
+        if (line >= editor.text.lineCount()) {
+            drawLine(editor, row);
+            continue;
+        }
+        const int length = editor.text.lineLength(line);
+        attributes.assign(static_cast<size_t>(length) + 1, colours[ccFileViewer]);
+        editor.colourer->colourLine(editor.text.line(line), length, *state, attributes.data());
+        drawLine(editor, row, attributes.data());
+    }
+}
+
 void EditorView::draw(Editor& editor) {
     CConsole& console = editor.console();
     console.beginUpdate();
     editor.scrollToCursor();
-    if (editor.redrawAll) {
+    if (editor.colourer) {
+        drawColouredText(editor);
+        if (editor.redrawAll) drawLabels(editor);
+        editor.redrawAll = false;
+    } else if (editor.redrawAll) {
         for (int row = 0; row < editor.textRows(); ++row)
             drawLine(editor, row);
         drawLabels(editor);

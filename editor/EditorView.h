@@ -2,6 +2,8 @@
 
 #include "foundation/Westring.h"
 
+#include <cstdint>
+
 namespace VNEditor {
 
 class Editor;
@@ -17,7 +19,8 @@ public:
     // it, else only the cursor line), the status, the labels and the cursor.
     static void draw(Editor& editor);
     static void drawStatus(Editor& editor);
-    static void drawLine(Editor& editor, int row);
+    // attributes (may be null) colour each character of the line.
+    static void drawLine(Editor& editor, int row, const uint8_t* attributes = nullptr);
     static void drawLabels(Editor& editor);
     // The status text right of the file name.
     static Westring statusText(const Editor& editor);
@@ -26,6 +29,10 @@ public:
 
 private:
     static void placeCursor(Editor& editor);
+    static void drawColouredText(Editor& editor);
+    // The colouring state at the start of the top line, from at most 1000
+    // lines above it.
+    static void settleTopState(Editor& editor);
 };
 
 } // namespace VNEditor

@@ -100,4 +100,58 @@ TEST_F(ViewTest, MouseClickPlacesCursorAndWheelScrolls) {
     EXPECT_EQ(editor.cursor, (VNEditor::TextPosition{2, 5}));
 }
 
+// Digits in colour 0x1E; text between "/*" and "*/" in 0x12, across lines.
+class CommentColourer : public LineColourer {
+    struct State : ColourState {
+        bool inComment = false;
+        std::unique_ptr<ColourState> clone() const override { return std::make_unique<State>(*this); }
+    };
+
+public:
+    std::unique_ptr<ColourState> startState() const override { return std::make_unique<State>(); }
+    void colourLine(const wchar_t* text, int length, ColourState& state, uint8_t* attributes) const override {
+        bool& in = static_cast<State&>(state).inComment;
+        for (int i = 0; i < length; ++i) {
+            if (!in && text[i] == L'/' && text[i + 1] == L'*') in = true;
+            attributes[i] = in ? 0x12 : (text[i] >= L'0' && text[i] <= L'9') ? 0x1E : 0x17;
+            if (in && i > 0 && text[i - 1] == L'*' && text[i] == L'/') in = false;
+        }
+    }
+};
+
+TEST_F(ViewTest, ColouringStartsFromTheLinesAboveTheTop) {
+    std::string lines = "/* open\n";
+    for (int i = 0; i < 50; ++i)
+        lines += "x\n";
+    lines += "a*/ 7\n";
+    setText(lines);
+    editor.colourer = std::make_unique<CommentColourer>();
+    key(kbCtrlPgDn);
+    draw();
+    EXPECT_EQ(screenText(0, 22, 4, 22), "a*/ 7");
+    EXPECT_EQ(screenAttrs(0, 22, 4, 22), "12 12 12 17 1E");
+    // A change above the top line is seen when the view is drawn again.
+    at(0, 0);
+    key(kbDel);
+    key(kbCtrlPgDn);
+    draw();
+    EXPECT_EQ(screenAttrs(0, 22, 4, 22), "17 17 17 17 1E");
+}
+
+TEST_F(ViewTest, SwitchingBetweenCodePagesKeepsTheBytes) {
+    dir.write("cp.txt", "caf\x82\n");
+    editor.fileName = Westring::fromUtf8((dir / "cp.txt").c_str());
+    ASSERT_EQ(VNEditor::EditorFile::load(editor, editor.fileName, {}), 0);
+    ASSERT_EQ(editor.format.encoding, EncodingCodePage);
+    ASSERT_EQ(text(), "caf\u00e9\n");
+    FileFormat format = VNEditor::EditorFile::formatOf(editor);
+    format.codePage = 1252;
+    ASSERT_TRUE(VNEditor::EditorFile::changeFormat(editor, format));
+    EXPECT_EQ(text(), "caf\u201a\n");
+    EXPECT_FALSE(editor.modified);
+    editor.modified = true;
+    ASSERT_EQ(VNEditor::EditorFile::save(editor, editor.fileName), 0);
+    EXPECT_EQ(test::readFile(dir / "cp.txt"), "caf\x82\n");
+}
+
 } // namespace
