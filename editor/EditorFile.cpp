@@ -225,7 +225,8 @@ int EditorFile::save(Editor& editor, const Westring& path) {
         return kCancelled;
     }
     const int error = SafeFileSave::save(
-        path, encodedSize(editor), [&](TextFileReader& file) { return writeContents(editor, file, path); });
+        path, [&editor] { return encodedSize(editor); },
+        [&](TextFileReader& file) { return writeContents(editor, file, path); });
     if (clearedReadOnly) chmod(target.c_str(), st.st_mode);
     if (error) {
         messageBox(L"Error writing text file: " + errorText(error), path);

@@ -73,7 +73,7 @@ bool SafeFileSave::mustSaveInPlace(const Estring& target, const Estring& directo
     return st.st_uid != geteuid() && geteuid() != 0;
 }
 
-int SafeFileSave::save(const Westring& path, uint64_t expectedSize, const Writer& writer, Method* used) {
+int SafeFileSave::save(const Westring& path, const SizeOf& sizeOf, const Writer& writer, Method* used) {
     const Estring file = target(FileNameCodec::toBytes(path));
     const Estring directory = directoryOf(file);
     bool fallBack = mustSaveInPlace(file, directory);
@@ -85,7 +85,7 @@ int SafeFileSave::save(const Westring& path, uint64_t expectedSize, const Writer
         }
     }
     if (used) *used = Method::kInPlace;
-    return inPlace(file, expectedSize, writer);
+    return inPlace(file, sizeOf(), writer);
 }
 
 int SafeFileSave::replace(const Estring& target, const Estring& directory, const Writer& writer,

@@ -28,9 +28,11 @@ public:
     // cuts it at the end; returns 0 or an errno value.
     using Writer = std::function<int(TextFileReader& file)>;
 
-    // expectedSize is the byte count the writer produces. `used` (may be
-    // null) tells which way the save went.
-    static int save(const Westring& path, uint64_t expectedSize, const Writer& writer,
+    // The byte count the writer produces; asked only for a save in place.
+    using SizeOf = std::function<uint64_t()>;
+
+    // `used` (may be null) tells which way the save went.
+    static int save(const Westring& path, const SizeOf& sizeOf, const Writer& writer,
                     Method* used = nullptr);
     // The file a save of path writes: the path itself, or the file a
     // symbolic link there points at.
