@@ -5,12 +5,14 @@
 //   bench-editor make-file PATH MIB LINES   UTF-8 text of MIB mebibytes in
 //                                           LINES lines (a few non-ASCII
 //                                           characters on every line)
-//   bench-editor load PATH                  "load SECONDS PEAK_KIB"
+//   bench-editor load PATH                  "load SECONDS CPU_SECONDS PEAK_KIB"
 //   bench-editor save PATH OUT              loads PATH, saves it as OUT:
-//                                           "save SECONDS"
+//                                           "save SECONDS CPU_SECONDS"
 //   bench-editor keys PATH                  loads PATH, then per key (the
 //                                           work and the redraw the loop
-//                                           does): "KEY mean_us max_us"
+//                                           does, in CPU time of the thread):
+//                                           "KEY mean median p99 max" in
+//                                           microseconds
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "console/HeadlessWindow.h"
@@ -21,12 +23,15 @@
 #include "editor/EditorView.h"
 #include "foundation/FileNameCodec.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +39,21 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU seconds of the process (all its threads): on a shared machine the
+// wall time also holds the waits for a processor.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU seconds of this thread: a key's own work.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 struct HeadlessConsole {
@@ -81,20 +101,23 @@ long peakKiB() {
 // Times `count` presses of one key, each followed by the redraw the loop does.
 void timeKey(VNEditor::Editor& editor, const char* label, uint32_t code, int count,
              uint32_t before = 0) {
-    double total = 0, worst = 0;
+    std::vector<double> samples;
     for (int i = 0; i < count; ++i) {
         if (before) {
             VNEditor::EditorKeys::handle(editor, before);
             VNEditor::EditorView::draw(editor);
         }
-        const Clock::time_point start = Clock::now();
+        const double start = threadCpuSeconds();
         VNEditor::EditorKeys::handle(editor, code);
         VNEditor::EditorView::draw(editor);
-        const double took = secondsSince(start) * 1e6;
-        total += took;
-        if (took > worst) worst = took;
+        samples.push_back((threadCpuSeconds() - start) * 1e6);
     }
-    std::printf("%s %.1f %.1f\n", label, total / count, worst);
+    std::sort(samples.begin(), samples.end());
+    double total = 0;
+    for (double sample : samples)
+        total += sample;
+    std::printf("%s %.1f %.1f %.1f %.1f\n", label, total / count, samples[samples.size() / 2],
+                samples[samples.size() * 99 / 100], samples.back());
 }
 
 int keys(VNEditor::Editor& editor) {
@@ -121,19 +144,21 @@ int main(int argc, char** argv) {
     VNEditor::Editor editor(screen.console);
     const std::string command = argv[1];
     const Clock::time_point start = Clock::now();
+    const double cpuStart = cpuSeconds();
     if (!load(editor, argv[2])) {
         std::fprintf(stderr, "cannot load %s\n", argv[2]);
         return 1;
     }
     if (command == "load") {
-        std::printf("load %.3f %ld\n", secondsSince(start), peakKiB());
+        std::printf("load %.3f %.3f %ld\n", secondsSince(start), cpuSeconds() - cpuStart, peakKiB());
         return 0;
     }
     if (command == "save" && argc == 4) {
         const Clock::time_point saveStart = Clock::now();
+        const double cpuSaveStart = cpuSeconds();
         editor.modified = true;
         const int error = VNEditor::EditorFile::save(editor, FileNameCodec::toWide(argv[3]));
-        std::printf("save %.3f\n", secondsSince(saveStart));
+        std::printf("save %.3f %.3f\n", secondsSince(saveStart), cpuSeconds() - cpuSaveStart);
         return error ? 1 : 0;
     }
     if (command == "keys") return keys(editor);

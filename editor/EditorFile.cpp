@@ -8,6 +8,7 @@
 #include "editor/Editor.h"
 #include "editor/EditorProgress.h"
 #include "editor/SafeFileSave.h"
+#include "editor/Utf8LineWriter.h"
 #include "foundation/CodePage.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/TextFileReader.h"
@@ -194,11 +195,17 @@ int EditorFile::writeContents(Editor& editor, TextFileReader& file, const Westri
     if (int error = file.writeByteOrderMark()) return error;
     const int count = editor.text.lineCount();
     EditorProgress progress(L"Saving File", path, static_cast<uint64_t>(count));
+    const bool utf8 = editor.format.encoding == EncodingUtf8;
+    Utf8LineWriter fast(file, editor.format.lineEnd == TextFileReader::LineEndLf);
     for (int i = 0; i < count; ++i) {
-        if (int error = file.writeLine(editor.text.line(i), editor.text.lineLength(i), i + 1 < count))
+        const wchar_t* text = editor.text.line(i);
+        const int length = editor.text.lineLength(i);
+        const bool lineEnd = i + 1 < count;
+        if (int error = utf8 ? fast.writeLine(text, length, lineEnd) : file.writeLine(text, length, lineEnd))
             return error;
         if (i % kLinesPerCheck == 0) progress.setDone(static_cast<uint64_t>(i));
     }
+    if (int error = fast.flush()) return error;
     return file.finishWriting();
 }
 
