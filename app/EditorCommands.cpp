@@ -4,6 +4,7 @@
 #include "app/MainLoop.h"
 #include "app/MenuCodes.h"
 #include "app/PathNormaliser.h"
+#include "app/WindowTitle.h"
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "console/KeyCodes.h"
@@ -96,7 +97,9 @@ bool EditorCommands::editInternal(MainLoop* loop, const Westring& path, int64_t 
 }
 
 int EditorCommands::editOnly(const Westring& path) {
-    VNEditor::EditorSession::edit(absolute(path));
+    const Westring file = absolute(path);
+    WindowTitle::setText(*CConsole::current(), file);
+    VNEditor::EditorSession::edit(file);
     return 0;
 }
 

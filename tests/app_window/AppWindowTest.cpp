@@ -197,4 +197,49 @@ TEST_F(AppWindowTest, ClosingTheWindowAsksFirst) {
     EXPECT_EQ(m_vn.wait(10000), 0);
 }
 
+// "vn -e FILE" in a real window: typed text and F2 reach the file.
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: no X server to test on";
+        ASSERT_TRUE(m_lock.acquire(display));
+        m_file = m_dir.write("notes.txt", "old\n");
+        const char* home = std::getenv("HOME");
+        m_oldHome = home ? home : "";
+        setenv("HOME", m_dir.mkdir("home").c_str(), 1);
+        ASSERT_TRUE(m_vn.start({VN_PROGRAM, "-e", m_file}, m_dir / "vn.out"));
+    }
+    void TearDown() override {
+        m_vn.stop();
+        if (!m_oldHome.empty()) setenv("HOME", m_oldHome.c_str(), 1);
+    }
+
+    DisplayLock m_lock;
+    test::TempDir m_dir;
+    std::string m_file, m_oldHome, m_window;
+    xtest::Child m_vn;
+};
+
+TEST_F(EditorWindowTest, TypingAndF2SaveTheTypedText) {
+    std::string pattern = "^Varnel: ";
+    for (char c : m_file) {
+        if (!isalnum(static_cast<unsigned char>(c)) && c != '/' && c != '-' && c != '_') pattern += '\\';
+        pattern += c;
+    }
+    ASSERT_TRUE(xtest::waitUntil([&] {
+        std::string out;
+        if (xtest::run({"xdotool", "search", "--name", pattern + "$"}, &out) != 0) return false;
+        std::istringstream in(out);
+        return static_cast<bool>(in >> m_window);
+    })) << "vn -e did not show its window: " << test::readFile(m_dir / "vn.out");
+    ASSERT_EQ(xtest::run({"xdotool", "windowfocus", "--sync", m_window}), 0);
+    ASSERT_EQ(xtest::run({"xdotool", "type", "--delay", "20", "new "}), 0);
+    ASSERT_EQ(xtest::run({"xdotool", "key", "F2"}), 0);
+    EXPECT_TRUE(xtest::waitUntil([&] { return test::readFile(m_file) == "new old\n"; }))
+        << test::readFile(m_file);
+    ASSERT_EQ(xtest::run({"xdotool", "key", "Escape"}), 0);
+    EXPECT_EQ(m_vn.wait(10000), 0);
+}
+
 } // namespace
