@@ -61,8 +61,7 @@ void EditorCommands::gotoLine(Editor& editor) {
     }
     editor.selection.clear();
     editor.setCursor({line - 1, 0});
-    if (line - 1 < editor.topLine || line - 1 >= editor.topLine + editor.textRows())
-        editor.showLineAt(line - 1, line > 5 ? 5 : line - 1);
+    editor.showLineAt(line - 1, 5);
 }
 
 void EditorCommands::chooseFormat(Editor& editor) {

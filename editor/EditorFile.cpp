@@ -112,6 +112,8 @@ void EditorFile::placeStart(Editor& editor, int64_t startOffset, int line, int64
 int EditorFile::load(Editor& editor, const Westring& path, const LoadRequest& request) {
     const bool keepEncoding = request.keepEncoding;
     const int64_t startOffset = request.startOffset;
+    struct stat st;
+    if (statFile(path, st) && S_ISDIR(st.st_mode)) return EISDIR;
     TextFileReader reader;
     if (int error = reader.open(path, 0, EncodingUndetermined)) return error;
     if (keepEncoding) {

@@ -12,6 +12,7 @@
 #include "editor/EditorTyping.h"
 #include "editor/EditorUndo.h"
 #include "editor/EditorView.h"
+#include "viewer/KeyLabels.h"
 
 #include <chrono>
 #include <thread>
@@ -187,7 +188,7 @@ void EditorKeys::handlePointer(Editor& editor, const MouseEvent& mouse) {
         return;
     }
     if (mouse.kind == MouseEvent::LeftPress && mouse.row == rows - 1) {
-        handle(editor, kbFn(EditorView::labelAt(mouse.column, editor.console().columns()) + 1));
+        handle(editor, kbFn(KeyLabels::keyAtColumn(mouse.column, editor.console().columns()) + 1));
         return;
     }
     if (mouse.row < 1 || mouse.row >= rows - 1) return;

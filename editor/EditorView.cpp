@@ -7,6 +7,7 @@
 #include "editor/Editor.h"
 #include "foundation/CodePage.h"
 #include "shell/Settings.h"
+#include "viewer/KeyLabels.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -16,16 +17,12 @@ namespace VNEditor {
 
 namespace {
 
-const char* const kLabels[EditorView::kLabelCount] = {"1Help", "2Save",   "3SaveAs", "4Cut", "5Copy",
+const char* const kLabels[KeyLabels::kKeys] = {"1Help", "2Save",   "3SaveAs", "4Cut", "5Copy",
                                                       "6Paste", "7Search", "8Rplace", "9",   "10Quit"};
 // Lines above the top line coloured to find the state it starts in.
 constexpr int kColourLead = 1000;
 // Room the status text takes right of the file name.
 constexpr int kStatusWidth = 52;
-
-int slotStart(int key, int columns) {
-    return key * columns / EditorView::kLabelCount;
-}
 
 Westring characterField(const Editor& editor) {
     const TextPosition c = editor.cursor;
@@ -113,27 +110,7 @@ void EditorView::drawLine(Editor& editor, int row, const uint8_t* attributes) {
 }
 
 void EditorView::drawLabels(Editor& editor) {
-    CConsole& console = editor.console();
-    const int columns = console.columns(), y = console.rows() - 1;
-    for (int key = 0; key < kLabelCount; ++key) {
-        const int x = slotStart(key, columns), width = slotStart(key + 1, columns) - x;
-        const char* text = kLabels[key];
-        int digits = key == kLabelCount - 1 ? 2 : 1;
-        Westring rest = Westring::fromLatin1(text + digits);
-        const int restWidth = width - digits - (key + 1 < kLabelCount ? 1 : 0);
-        while (rest.length() < restWidth)
-            rest += L' ';
-        rest.truncate(restWidth);
-        console.writeText(x, y, Westring::fromLatin1(text).left(digits), colours[ccCommandLine]);
-        console.writeText(x + digits, y, rest, colours[ccMenuBar]);
-        if (key + 1 < kLabelCount) console.writeText(x + width - 1, y, L" ", colours[ccCommandLine]);
-    }
-}
-
-int EditorView::labelAt(int column, int columns) {
-    for (int key = kLabelCount - 1; key > 0; --key)
-        if (column >= slotStart(key, columns)) return key;
-    return 0;
+    KeyLabels::draw(editor.console(), kLabels);
 }
 
 void EditorView::placeCursor(Editor& editor) {

@@ -13,8 +13,6 @@ class Editor;
 // function-key labels on the bottom row.
 class EditorView {
 public:
-    static constexpr int kLabelCount = 10;
-
     // Everything that changed (the whole text area when the editor asks for
     // it, else only the cursor line), the status, the labels and the cursor.
     static void draw(Editor& editor);
@@ -24,8 +22,6 @@ public:
     static void drawLabels(Editor& editor);
     // The status text right of the file name.
     static Westring statusText(const Editor& editor);
-    // The function key (0 for F1) under a column of the label row.
-    static int labelAt(int column, int columns);
 
 private:
     static void placeCursor(Editor& editor);

@@ -78,12 +78,7 @@ TEST_F(SafeSaveTest, FullDiskKeepsTheOldFile) {
     const std::string small = fullDisk();
     if (!mount->mounted()) GTEST_SKIP() << "cannot mount a tmpfs (" << mount->why() << "); needs root";
     const std::string old(20000, 'o');
-    const std::string path = small + "/f.txt";
-    {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_EQ(::write(fd, old.data(), old.size()), static_cast<ssize_t>(old.size()));
-        ::close(fd);
-    }
+    const std::string path = dir.write("small/f.txt", old);
     fillUp(small);
     ASSERT_EQ(loadAndGrow(path, 5000), 0);
     pushKey(kbEnter); // the error box
@@ -98,12 +93,7 @@ TEST_F(SafeSaveTest, FullDiskInPlaceSaveReservesBeforeWriting) {
     const std::string small = fullDisk();
     if (!mount->mounted()) GTEST_SKIP() << "cannot mount a tmpfs (" << mount->why() << "); needs root";
     const std::string old(20000, 'o');
-    const std::string path = small + "/f.txt";
-    {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_EQ(::write(fd, old.data(), old.size()), static_cast<ssize_t>(old.size()));
-        ::close(fd);
-    }
+    const std::string path = dir.write("small/f.txt", old);
     // A second name for the file makes the save go in place.
     ASSERT_EQ(link(path.c_str(), (small + "/other.txt").c_str()), 0);
     fillUp(small);
