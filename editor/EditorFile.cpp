@@ -323,10 +323,15 @@ bool EditorFile::changeFormat(Editor& editor, const FileFormat& format) {
     const TextPosition cursor = editor.cursor;
     LoadRequest request;
     request.keepEncoding = true;
-    const int error = load(editor, editor.fileName, request);
-    if (error > 0) {
-        messageBox(errorText(error), editor.fileName);
+    int error = load(editor, editor.fileName, request);
+    if (error != 0) {
+        if (error > 0) messageBox(errorText(error), editor.fileName);
+        // A load that failed part-way leaves part of the file: read it again
+        // as it was, so a later save cannot cut the file short.
         state = kept;
+        error = load(editor, editor.fileName, request);
+        if (error > 0) messageBox(errorText(error), editor.fileName);
+        editor.setCursor(cursor);
         return false;
     }
     editor.undo.clear();
