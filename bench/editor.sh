@@ -21,11 +21,14 @@ shm=
 trap 'rm -rf "$data" ${shm:+"$shm"}' EXIT
 rounds=${EDITOR_BENCH_ROUNDS:-3}
 
-seconds() { # command...: wall seconds
+# Wall seconds of a command; its CPU seconds (user + system) go to $cpu_file.
+cpu_file=$data/cpu
+seconds() { # command...
   local t
-  TIMEFORMAT='%R'
+  TIMEFORMAT='%R %U %S'
   t=$( { time "$@" >/dev/null; } 2>&1 )
-  echo "$t"
+  echo "$t" | awk '{print $2 + $3}' >"$cpu_file"
+  echo "$t" | awk '{print $1}'
 }
 min() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
 ratio() { echo "$1 / $2" | bc -l; }
@@ -36,15 +39,19 @@ file=$data/big.txt
 size=$(stat -c %s "$file")
 cat "$file" >/dev/null
 
-wc_best= load_best= peak=
+wc_best= wc_cpu= load_best= load_cpu= peak=
 for _ in $(seq "$rounds"); do
   wc_best=$(min "$wc_best" "$(seconds wc -l "$file")")
-  read -r _ t kib < <("$program" load "$file")
+  wc_cpu=$(min "$wc_cpu" "$(cat "$cpu_file")")
+  read -r _ t c kib < <("$program" load "$file")
   load_best=$(min "$load_best" "$t")
+  load_cpu=$(min "$load_cpu" "$c")
   peak=$kib
 done
-printf 'load                ours %7.3f s  wc -l %7.3f s  ratio %.2f (target <= 10)\n' \
+printf 'load                ours %7.3f s  wc -l %7.3f s  ratio %.2f (target <= 10);' \
   "$load_best" "$wc_best" "$(ratio "$load_best" "$wc_best")"
+printf '  CPU ours %.3f s wc -l %.3f s ratio %.2f\n' "$load_cpu" "$wc_cpu" \
+  "$(ratio "$load_cpu" "($wc_cpu + 0.0005)")"
 printf 'peak memory         %d MiB for a %d MiB file  ratio %.2f (target <= 6)\n' \
   $((peak / 1024)) $((size / 1048576)) "$(ratio "$((peak * 1024))" "$size")"
 
@@ -54,18 +61,22 @@ echo "keys (microseconds: mean median p99 max; target under 1000)"
 done
 
 save_round() { # directory label
-  local dir=$1 cp_best= save_best= t
+  local dir=$1 cp_best= cp_cpu= save_best= save_cpu= t c
   for _ in $(seq "$rounds"); do
     rm -f "$dir/copy.txt"
     cp_best=$(min "$cp_best" "$(seconds cp "$dir/big.txt" "$dir/copy.txt")")
+    cp_cpu=$(min "$cp_cpu" "$(cat "$cpu_file")")
     rm -f "$dir/copy.txt"
-    read -r _ t < <("$program" save "$dir/big.txt" "$dir/copy.txt")
+    read -r _ t c < <("$program" save "$dir/big.txt" "$dir/copy.txt")
     save_best=$(min "$save_best" "$t")
+    save_cpu=$(min "$save_cpu" "$c")
     cmp -s "$dir/big.txt" "$dir/copy.txt" || { echo "save changed the file" >&2; exit 1; }
   done
   rm -f "$dir/copy.txt"
-  printf 'save (%-10s)   ours %7.3f s  cp %7.3f s  ratio %.2f (target <= 3)\n' \
+  printf 'save (%-5s)        ours %7.3f s  cp    %7.3f s  ratio %.2f (target <= 3);' \
     "$2" "$save_best" "$cp_best" "$(ratio "$save_best" "$cp_best")"
+  printf '  CPU ours %.3f s cp %.3f s ratio %.2f\n' "$save_cpu" "$cp_cpu" \
+    "$(ratio "$save_cpu" "($cp_cpu + 0.0005)")"
 }
 save_round "$data" disk
 if [ -d /dev/shm ] && shm=$(mktemp -d /dev/shm/vn-bench-editor.XXXXXX 2>/dev/null); then

@@ -201,9 +201,9 @@ int EditorFile::writeContents(Editor& editor, TextFileReader& file, const Westri
     Utf8LineWriter fast(file, editor.format.lineEnd == TextFileReader::LineEndLf);
     for (int i = 0; i < count; ++i) {
         const wchar_t* text = editor.text.line(i);
-        const int length = editor.text.lineLength(i);
         const bool lineEnd = i + 1 < count;
-        if (int error = utf8 ? fast.writeLine(text, length, lineEnd) : file.writeLine(text, length, lineEnd))
+        if (int error = utf8 ? fast.writeLine(text, lineEnd)
+                             : file.writeLine(text, editor.text.lineLength(i), lineEnd))
             return error;
         if (i % kLinesPerCheck == 0) progress.setDone(static_cast<uint64_t>(i));
     }

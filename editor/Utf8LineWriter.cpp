@@ -15,29 +15,29 @@ int Utf8LineWriter::flush() {
     return error;
 }
 
-int Utf8LineWriter::writeLine(const wchar_t* text, int length, bool withLineEnd) {
-    // Room for the longest encoding of every character and the line end.
-    constexpr size_t kMostPerChar = 4;
-    for (int i = 0; i < length;) {
-        if (kBufferSize - m_used < kMostPerChar + 2)
+int Utf8LineWriter::writeLine(const wchar_t* text, bool withLineEnd) {
+    // One pass over the zero-terminated line; the buffer is flushed when
+    // the longest character and a line end might no longer fit.
+    constexpr size_t kReserve = 4 + 2;
+    char* out = m_buffer.data() + m_used;
+    const char* limit = m_buffer.data() + kBufferSize - kReserve;
+    for (; *text; ++text) {
+        if (out > limit) {
+            m_used = static_cast<size_t>(out - m_buffer.data());
             if (int error = flush()) return error;
-        const size_t room = (kBufferSize - m_used - 2) / kMostPerChar;
-        const int end = length - i < static_cast<int>(room) ? length : i + static_cast<int>(room);
-        char* out = m_buffer.data() + m_used;
-        for (; i < end; ++i) {
-            const wchar_t c = text[i];
-            if (c < 0x80 && c >= 0)
-                *out++ = static_cast<char>(c);
-            else
-                out += Utf8::encodeChar(c, out);
+            out = m_buffer.data();
         }
-        m_used = static_cast<size_t>(out - m_buffer.data());
+        const wchar_t c = *text;
+        if (c < 0x80 && c >= 0)
+            *out++ = static_cast<char>(c);
+        else
+            out += Utf8::encodeChar(c, out);
     }
-    if (!withLineEnd) return 0;
-    if (kBufferSize - m_used < 2)
-        if (int error = flush()) return error;
-    if (!m_lfOnly) m_buffer[m_used++] = '\r';
-    m_buffer[m_used++] = '\n';
+    if (withLineEnd) {
+        if (!m_lfOnly) *out++ = '\r';
+        *out++ = '\n';
+    }
+    m_used = static_cast<size_t>(out - m_buffer.data());
     return 0;
 }
 

@@ -15,7 +15,8 @@ public:
     static constexpr size_t kBufferSize = 1 << 20;
 
     Utf8LineWriter(StdFile& file, bool lfOnly);
-    int writeLine(const wchar_t* text, int length, bool withLineEnd);
+    // A zero-terminated line, and the line end when asked.
+    int writeLine(const wchar_t* text, bool withLineEnd);
     // Writes what is buffered; 0 or an errno value.
     int flush();
 
