@@ -9,6 +9,7 @@
 #include "app/ProgramCommands.h"
 #include "app/FileCommandKeys.h"
 #include "app/RunCommands.h"
+#include "app/ViewerCommands.h"
 #include "app/Setup.h"
 #include "app/WindowTitle.h"
 #include "console/CConsole.h"
@@ -88,6 +89,7 @@ int Application::startUp(const ProgramArguments& arguments) {
     Help::loadHelp();
     setUpLocaleFormats(m_console);
 
+    if (!arguments.viewFile.empty()) return ViewerCommands::viewOnly(arguments.viewFile);
     if (!arguments.viewFile.empty() || !arguments.editFile.empty()) {
         std::fputs(arguments.viewFile.empty() ? editorMissingText() : viewerMissingText(), stderr);
         std::fputc('\n', stderr);
@@ -114,6 +116,7 @@ void Application::installCommands() {
     DirectoryCommands::install(keys);
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
+    ViewerCommands::install(keys);
     RunCommands::attach(*m_loop);
 }
 
