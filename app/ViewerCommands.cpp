@@ -3,6 +3,7 @@
 #include "app/KeyTable.h"
 #include "app/MainLoop.h"
 #include "app/PathNormaliser.h"
+#include "app/WindowTitle.h"
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "console/KeyCodes.h"
@@ -52,7 +53,9 @@ void ViewerCommands::install(KeyTable& keys) {
 }
 
 int ViewerCommands::viewOnly(const Westring& file) {
-    Viewer::view(absolute(file, PathNormaliser::currentDirectory()));
+    const Westring path = absolute(file, PathNormaliser::currentDirectory());
+    WindowTitle::setText(*CConsole::current(), path);
+    Viewer::view(path);
     return 0;
 }
 
