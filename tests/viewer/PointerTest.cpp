@@ -1,0 +1,94 @@
+#include "tests/viewer/ViewerFixture.h"
+
+#include <fstream>
+
+namespace viewertest {
+namespace {
+
+std::string lines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "r" + std::to_string(i) + "\n";
+    return text;
+}
+
+class PointerTest : public ViewerTest {
+protected:
+    PointerTest() : ViewerTest(40, 12) {}
+    void run() {
+        pushKey(kbEsc);
+        ViewerLoop(*viewer, nullptr).run();
+    }
+};
+
+TEST_F(PointerTest, WheelScrollsThreeRows) {
+    open(lines(30));
+    screen().pushWheel(5, 5, 1);
+    run();
+    EXPECT_EQ(text().substr(0, 3), "r4\n");
+    screen().pushWheel(5, 5, -1);
+    screen().pushWheel(5, 5, -1);
+    run();
+    EXPECT_EQ(viewer->top().line, 0);
+}
+
+TEST_F(PointerTest, ClickOnALabelActsAsItsKey) {
+    open(lines(30));
+    // "4Hex" is the fourth of ten labels on 40 columns: columns 12 to 15.
+    screen().pushClick(13, 11);
+    run();
+    EXPECT_TRUE(viewer->hex());
+    // A press on one label and a release on another does nothing.
+    screen().pushPress(13, 11);
+    screen().pushRelease(1, 11);
+    run();
+    EXPECT_TRUE(viewer->hex());
+}
+
+TEST_F(PointerTest, HoldingAButtonScrollsUntilTheRelease) {
+    open(lines(30));
+    screen().pushPress(20, 10);   // bottom third: down a row at a time
+    screen().pushRelease(20, 10); // ends it after the first step
+    run();
+    EXPECT_EQ(text().substr(0, 3), "r2\n");
+    screen().pushPress(20, 10, CConsole::TEvent::RightButton); // pages
+    screen().pushRelease(20, 10, CConsole::TEvent::RightButton);
+    run();
+    EXPECT_EQ(text().substr(0, 4), "r11\n");
+    // Top third: up, ending at the top by itself (the Esc that ends the
+    // viewer comes only once it waits for a key again).
+    screen().pushPress(20, 1);
+    window().setStarvationLimit(50);
+    window().setFailureHandler([](const std::string&) {});
+    ViewerLoop(*viewer, nullptr).run();
+    window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
+    EXPECT_EQ(viewer->top().line, 0);
+}
+
+TEST_F(ViewerTest, FollowModeShowsTheNewEndUntilEsc) {
+    open("line 1\n");
+    pushKey(kbAlt('f'));
+    window().setStarvationLimit(300);
+    window().setFailureHandler([&](const std::string&) {});
+    {
+        std::ofstream out(path, std::ios::app);
+        for (int i = 2; i <= 6; ++i)
+            out << "line " << i << "\n";
+    }
+    // The follow loop reads the file again every 200 ms while no key comes;
+    // the guard then sends Esc, which ends following and then the viewer.
+    ViewerLoop(*viewer, nullptr).run();
+    window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
+    EXPECT_EQ(text(), "line 3\nline 4\nline 5\nline 6");
+}
+
+TEST_F(ViewerTest, AltESwitchesTheEncoding) {
+    open(std::string("h\0i\0\n\0", 6));
+    EXPECT_EQ(viewer->encoding(), EncodingCodePage);
+    keys({kbAlt('e'), kbAltDigit(6), kbEnter});
+    EXPECT_EQ(viewer->encoding(), EncodingUtf16LE);
+    EXPECT_EQ(text().substr(0, 3), "hi\n");
+}
+
+} // namespace
+} // namespace viewertest
