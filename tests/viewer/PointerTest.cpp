@@ -6,10 +6,7 @@ namespace viewertest {
 namespace {
 
 std::string lines(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i)
-        text += "r" + std::to_string(i) + "\n";
-    return text;
+    return numberedLines(count, "r");
 }
 
 class PointerTest : public ViewerTest {
@@ -58,27 +55,21 @@ TEST_F(PointerTest, HoldingAButtonScrollsUntilTheRelease) {
     // Top third: up, ending at the top by itself (the Esc that ends the
     // viewer comes only once it waits for a key again).
     screen().pushPress(20, 1);
-    window().setStarvationLimit(50);
-    window().setFailureHandler([](const std::string&) {});
-    ViewerLoop(*viewer, nullptr).run();
-    window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
+    whenWaiting([this] { ViewerLoop(*viewer, nullptr).run(); });
     EXPECT_EQ(viewer->top().line, 0);
 }
 
 TEST_F(ViewerTest, FollowModeShowsTheNewEndUntilEsc) {
     open("line 1\n");
     pushKey(kbAlt('f'));
-    window().setStarvationLimit(300);
-    window().setFailureHandler([&](const std::string&) {});
     {
         std::ofstream out(path, std::ios::app);
         for (int i = 2; i <= 6; ++i)
             out << "line " << i << "\n";
     }
     // The follow loop reads the file again every 200 ms while no key comes;
-    // the guard then sends Esc, which ends following and then the viewer.
-    ViewerLoop(*viewer, nullptr).run();
-    window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
+    // then Esc ends following and the viewer.
+    whenWaiting([this] { ViewerLoop(*viewer, nullptr).run(); });
     EXPECT_EQ(text(), "line 3\nline 4\nline 5\nline 6");
 }
 
