@@ -29,8 +29,7 @@ inline std::string numberedLines(int count, const std::string& prefix = "line ")
 }
 
 // A viewer on a small headless screen (20 x 6: four text rows) over a file
-// written for the test, starting from default settings. Every screen shown
-// while the viewer waits for a key is kept, so a message box can be found.
+// written for the test, starting from default settings.
 class ViewerTest : public test::ScreenTest {
 protected:
     static constexpr int kColumns = 20;
