@@ -282,6 +282,7 @@ void FileViewer::scrollDown() {
     if (m_endOnScreen) {
         if (m_hex || !grew()) return;
         // Rows below the old end are empty: draw them all.
+        forgetImages();
         if (rowExists(m_top)) m_top = rowAfter(m_top);
         drawText();
         return;
@@ -322,8 +323,8 @@ void FileViewer::pageDown() {
 }
 
 void FileViewer::moveUp(int rows) {
-    for (int i = 0; i < rows && rowBefore(m_top); ++i) {
-    }
+    while (rows-- > 0 && rowBefore(m_top))
+        continue;
 }
 
 void FileViewer::pageUp() {
@@ -345,7 +346,7 @@ void FileViewer::goEnd() {
     forgetImages();
     m_top = Row{size(), 0};
     if (m_hex) {
-        // Keep the rows on the grid of the current top.
+        // The last row ends with the last byte.
         m_top.line = std::max<int64_t>(0, size() - int64_t(HexRow::kBytes) * textRows());
     } else {
         moveUp(textRows());
@@ -371,8 +372,7 @@ void FileViewer::toggleHex() {
     if (!m_hex) {
         const int b = byteAt(m_top.line);
         if (b != '\r' && b != '\n') m_top.line = m_lines.startOf(std::max(m_top.line, dataStart()));
-        m_top.wrap = 0;
-    } else if (!settings().ViewerWrap) {
+    } else {
         settings().ViewerWrap = true;
     }
     m_top.wrap = 0;
