@@ -260,7 +260,6 @@ void FileViewer::drawLabels() {
     const char* shown[KeyLabels::kKeys];
     std::copy(std::begin(labels), std::end(labels), shown);
     if (settings().ViewerWrap) shown[1] = "2UnWrap";
-    if (m_hex) shown[3] = "4Text";
     KeyLabels::draw(m_console, shown);
 }
 

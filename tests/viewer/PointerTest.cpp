@@ -59,18 +59,19 @@ TEST_F(PointerTest, HoldingAButtonScrollsUntilTheRelease) {
     EXPECT_EQ(viewer->top().line, 0);
 }
 
-TEST_F(ViewerTest, FollowModeShowsTheNewEndUntilEsc) {
+TEST_F(PointerTest, FollowModeShowsTheNewEndUntilEsc) {
     open("line 1\n");
     pushKey(kbAlt('f'));
     {
         std::ofstream out(path, std::ios::app);
-        for (int i = 2; i <= 6; ++i)
+        for (int i = 2; i <= 20; ++i)
             out << "line " << i << "\n";
     }
-    // The follow loop reads the file again every 200 ms while no key comes;
-    // then Esc ends following and the viewer.
-    whenWaiting([this] { ViewerLoop(*viewer, nullptr).run(); });
-    EXPECT_EQ(text(), "line 3\nline 4\nline 5\nline 6");
+    // The first Esc ends following, the next one the viewer.
+    const std::string shown = whenWaiting([this] { ViewerLoop(*viewer, nullptr).run(); });
+    EXPECT_NE(shown.find("Follow Mode ON - ESC to cancel"), std::string::npos);
+    EXPECT_EQ(text().substr(0, 8), "line 11\n");
+    EXPECT_EQ(screenRow(10).substr(0, 8), "line 20 ");
 }
 
 TEST_F(ViewerTest, AltESwitchesTheEncoding) {
