@@ -4,13 +4,16 @@
 #include "console/ColourClasses.h"
 #include "dialogs/ShortenPath.h"
 #include "foundation/CodePage.h"
+#include "foundation/FileNameCodec.h"
 #include "shell/Settings.h"
 #include "viewer/FileStatusStore.h"
 #include "viewer/HexRow.h"
 #include "viewer/KeyLabels.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,8 +31,19 @@ FileViewer::FileViewer(CConsole& console) : m_console(console), m_lines(*this) {
 
 FileViewer::~FileViewer() = default;
 
+// The viewer reads at any offset: a directory has nothing to show, and
+// opening a pipe would wait for a writer that may never come.
+int FileViewer::checkViewable(const Westring& path) {
+    struct stat status;
+    if (stat(FileNameCodec::toBytes(path).c_str(), &status) != 0) return errno;
+    if (S_ISDIR(status.st_mode)) return EISDIR;
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return ESPIPE;
+    return 0;
+}
+
 int FileViewer::openForViewing(const Westring& path) {
     m_fileName = path;
+    if (const int error = checkViewable(path)) return error;
     const int error = open(path, 0, EncodingUndetermined);
     if (error) return error;
     setNulFlag(false);

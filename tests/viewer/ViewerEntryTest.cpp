@@ -3,6 +3,8 @@
 #include "viewer/Viewer.h"
 #include "viewer/ViewerFileList.h"
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <vector>
 
 namespace viewertest {
@@ -54,7 +56,15 @@ TEST_F(EntryTest, AFileThatCannotBeOpenedIsReportedAndLeftAtOnce) {
     EXPECT_NE(shown.find("No such file"), std::string::npos);
 }
 
-// Three files, the middle one a directory the list skips.
+TEST_F(EntryTest, DirectoriesAndPipesAreRefused) {
+    EXPECT_EQ(FileViewer::checkViewable(Westring::fromUtf8(dir.mkdir("sub").c_str())), EISDIR);
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(FileViewer::checkViewable(Westring::fromUtf8(pipe.c_str())), ESPIPE);
+    EXPECT_EQ(FileViewer::checkViewable(Westring::fromUtf8(dir.write("f", "x").c_str())), 0);
+}
+
+// Three files the list steps through.
 class ThreeFiles : public ViewerFileList {
 public:
     std::vector<Westring> paths;
