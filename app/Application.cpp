@@ -10,6 +10,7 @@
 #include "app/ProgramCommands.h"
 #include "app/FileCommandKeys.h"
 #include "app/RunCommands.h"
+#include "app/ViewerCommands.h"
 #include "app/Setup.h"
 #include "app/WindowTitle.h"
 #include "console/CConsole.h"
@@ -89,12 +90,8 @@ int Application::startUp(const ProgramArguments& arguments) {
     Help::loadHelp();
     setUpLocaleFormats(m_console);
 
+    if (!arguments.viewFile.empty()) return ViewerCommands::viewOnly(arguments.viewFile);
     if (!arguments.editFile.empty()) return EditorCommands::editOnly(arguments.editFile);
-    if (!arguments.viewFile.empty()) {
-        std::fputs(viewerMissingText(), stderr);
-        std::fputc('\n', stderr);
-        return 1;
-    }
     History::current().startUp(files, settings().MaxHist);
     // Commands' output begins on a fresh line of the user screen, which the
     // panel windows cover (and save) from now on.
@@ -116,6 +113,7 @@ void Application::installCommands() {
     DirectoryCommands::install(keys);
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
+    ViewerCommands::install(keys);
     RunCommands::attach(*m_loop);
     EditorCommands::install(keys);
     EditorCommands::attach(*m_loop);

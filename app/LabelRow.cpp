@@ -1,10 +1,7 @@
 #include "app/LabelRow.h"
 
 #include "console/CConsole.h"
-#include "console/ColourClasses.h"
-
-#include <cctype>
-#include <cstring>
+#include "viewer/KeyLabels.h"
 
 namespace {
 
@@ -22,10 +19,6 @@ const char* const kLabels[LabelRow::kSets][LabelRow::kKeys] = {
     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
 };
 
-int slotStart(int key, int columns) {
-    return key * columns / LabelRow::kKeys;
-}
-
 } // namespace
 
 int LabelRow::setIndex(uint32_t modifiers) {
@@ -38,35 +31,14 @@ const char* LabelRow::label(int set, int key) {
 }
 
 void LabelRow::draw(CConsole& console, uint32_t modifiers) {
-    int columns = console.columns();
-    int y = console.rows() - 1;
-    int set = setIndex(modifiers);
-    console.beginUpdate();
-    for (int key = 0; key < kKeys; ++key) {
-        int x = slotStart(key, columns);
-        int width = slotStart(key + 1, columns) - x;
-        const char* text = label(set, key);
-        int digits = 0;
-        while (std::isdigit(static_cast<unsigned char>(text[digits])))
-            ++digits;
-        Westring number = Westring::fromLatin1(text).left(digits);
-        Westring rest = Westring::fromLatin1(text + digits);
-        // The last cell of each slot stays in the number colour as a gap.
-        int restWidth = width - digits - (key + 1 < kKeys ? 1 : 0);
-        while (rest.length() < restWidth)
-            rest += L' ';
-        rest.truncate(restWidth);
-        console.writeText(x, y, number, colours[ccCommandLine]);
-        console.writeText(x + digits, y, rest, colours[ccMenuBar]);
-        if (key + 1 < kKeys) console.writeText(x + width - 1, y, L" ", colours[ccCommandLine]);
-    }
-    console.endUpdate();
+    const char* labels[kKeys];
+    for (int key = 0; key < kKeys; ++key)
+        labels[key] = label(setIndex(modifiers), key);
+    KeyLabels::draw(console, labels);
 }
 
 int LabelRow::keyAtColumn(int x, int columns) {
-    for (int key = kKeys - 1; key > 0; --key)
-        if (x >= slotStart(key, columns)) return key;
-    return 0;
+    return KeyLabels::keyAtColumn(x, columns);
 }
 
 uint32_t LabelRow::keyCode(int key, uint32_t modifiers) {

@@ -1,18 +1,11 @@
 #include "viewer/ByteSearch.h"
 
-#include "console/CConsole.h"
 #include "foundation/BlockCacheFile.h"
 #include "foundation/CaseTable.h"
 #include "foundation/CodePage.h"
+#include "viewer/BreakPoll.h"
 #include "viewer/WordCharacters.h"
 
-
-namespace {
-
-// Probes between two looks at the break flag.
-constexpr int kBreakInterval = 1 << 16;
-
-} // namespace
 
 ByteSearch::ByteSearch(const Estring& pattern, const unsigned char* fold, const bool* wordBytes)
     : m_pattern(pattern), m_length(pattern.length()), m_fold(fold), m_wordBytes(wordBytes) {
@@ -23,10 +16,6 @@ ByteSearch::ByteSearch(const Estring& pattern, const unsigned char* fold, const 
         m_last[b] = i;
         if (m_first[b] < 0) m_first[b] = i;
     }
-}
-
-bool ByteSearch::breakRequested() {
-    return breakFlag.load() == BreakRequested;
 }
 
 bool ByteSearch::isWordAt(BlockCacheFile& file, int64_t offset) const {
@@ -49,11 +38,8 @@ bool ByteSearch::matchesAt(BlockCacheFile& file, int64_t start) const {
 int64_t ByteSearch::forward(BlockCacheFile& file, int64_t start) const {
     if (m_length == 0) return kNotFound;
     int64_t p = start + m_length - 1;
-    for (int probes = 0;; ++probes) {
-        if (probes == kBreakInterval) {
-            if (breakRequested()) return kInterrupted;
-            probes = 0;
-        }
+    for (BreakPoll poll;;) {
+        if (poll.interrupted()) return kInterrupted;
         const int b = file.byteAt(p);
         if (b < 0) return kNotFound;
         const int k = m_last[foldByte(b)];
@@ -70,11 +56,8 @@ int64_t ByteSearch::forward(BlockCacheFile& file, int64_t start) const {
 int64_t ByteSearch::reverse(BlockCacheFile& file, int64_t start) const {
     if (m_length == 0) return kNotFound;
     int64_t p = start - m_length + 1;
-    for (int probes = 0; p >= 0; ++probes) {
-        if (probes == kBreakInterval) {
-            if (breakRequested()) return kInterrupted;
-            probes = 0;
-        }
+    for (BreakPoll poll; p >= 0;) {
+        if (poll.interrupted()) return kInterrupted;
         const int b = file.byteAt(p);
         const int k = b < 0 ? -1 : m_first[foldByte(b)];
         if (k < 0) {

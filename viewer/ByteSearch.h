@@ -37,7 +37,6 @@ private:
     int foldByte(int b) const { return m_fold ? m_fold[b] : b; }
     bool matchesAt(BlockCacheFile& file, int64_t start) const;
     bool isWordAt(BlockCacheFile& file, int64_t offset) const;
-    static bool breakRequested();
 
     Estring m_pattern;
     int m_length;

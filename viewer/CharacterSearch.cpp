@@ -1,8 +1,8 @@
 #include "viewer/CharacterSearch.h"
 
-#include "console/CConsole.h"
 #include "foundation/CaseTable.h"
 #include "foundation/TextFileReader.h"
+#include "viewer/BreakPoll.h"
 #include "viewer/WordCharacters.h"
 
 #include <algorithm>
@@ -10,12 +10,8 @@
 
 namespace {
 
-// Characters (or candidate bytes) between two looks at the break flag.
-constexpr int kBreakInterval = 1 << 16;
-
-bool breakRequested() {
-    return breakFlag.load() == BreakRequested;
-}
+// Blocks scanned between two looks at the break flag.
+constexpr int kBlocksBetweenBreakChecks = 1 << 12;
 
 // The first byte of c in UTF-8.
 unsigned char utf8LeadByte(wchar_t c) {
@@ -98,11 +94,8 @@ int64_t CharacterSearch::reverse(TextFileReader& file, int64_t start, int64_t& m
 int64_t CharacterSearch::forwardAnyEncoding(TextFileReader& file, int64_t start,
                                             int64_t& matchEnd) {
     int64_t position = start;
-    for (int steps = 0;; ++steps) {
-        if (steps == kBreakInterval) {
-            if (breakRequested()) return kInterrupted;
-            steps = 0;
-        }
+    for (BreakPoll poll;;) {
+        if (poll.interrupted()) return kInterrupted;
         file.setReadPosition(position);
         const int c = file.getChar();
         if (c < 0) return kNotFound;
@@ -115,11 +108,8 @@ int64_t CharacterSearch::forwardAnyEncoding(TextFileReader& file, int64_t start,
 int64_t CharacterSearch::reverseAnyEncoding(TextFileReader& file, int64_t start,
                                             int64_t& matchEnd) {
     int64_t position = start;
-    for (int steps = 0;; ++steps) {
-        if (steps == kBreakInterval) {
-            if (breakRequested()) return kInterrupted;
-            steps = 0;
-        }
+    for (BreakPoll poll;;) {
+        if (poll.interrupted()) return kInterrupted;
         if (matchesAt(file, position, matchEnd)) return position;
         file.setReadPosition(position);
         if (file.getPreviousChar() < 0) return kNotFound;
@@ -132,11 +122,8 @@ int64_t CharacterSearch::reverseAnyEncoding(TextFileReader& file, int64_t start,
 // inside a UTF-8 character, so candidates always start a character.
 int64_t CharacterSearch::forwardUtf8(TextFileReader& file, int64_t start, int64_t& matchEnd) {
     int64_t position = start;
-    for (int blocks = 0;; ++blocks) {
-        if (blocks == kBreakInterval / 16) {
-            if (breakRequested()) return kInterrupted;
-            blocks = 0;
-        }
+    for (BreakPoll poll(kBlocksBetweenBreakChecks);;) {
+        if (poll.interrupted()) return kInterrupted;
         int64_t length = 0;
         const unsigned char* bytes = file.span(position, length);
         if (!bytes) return kNotFound;
@@ -162,11 +149,8 @@ int64_t CharacterSearch::forwardUtf8(TextFileReader& file, int64_t start, int64_
 int64_t CharacterSearch::reverseUtf8(TextFileReader& file, int64_t start, int64_t& matchEnd) {
     const int64_t textStart = file.dataStart();
     int64_t limit = start + 1; // candidates lie below limit
-    for (int blocks = 0; limit > textStart; ++blocks) {
-        if (blocks == kBreakInterval / 16) {
-            if (breakRequested()) return kInterrupted;
-            blocks = 0;
-        }
+    for (BreakPoll poll(kBlocksBetweenBreakChecks); limit > textStart;) {
+        if (poll.interrupted()) return kInterrupted;
         const int64_t blockStart = std::max(textStart, (limit - 1) / BlockCacheFile::BlockSize *
                                                            BlockCacheFile::BlockSize);
         int64_t length = 0;

@@ -4,13 +4,16 @@
 #include "console/ColourClasses.h"
 #include "dialogs/ShortenPath.h"
 #include "foundation/CodePage.h"
+#include "foundation/FileNameCodec.h"
 #include "shell/Settings.h"
 #include "viewer/FileStatusStore.h"
 #include "viewer/HexRow.h"
 #include "viewer/KeyLabels.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,8 +31,19 @@ FileViewer::FileViewer(CConsole& console) : m_console(console), m_lines(*this) {
 
 FileViewer::~FileViewer() = default;
 
+// The viewer reads at any offset: a directory has nothing to show, and
+// opening a pipe would wait for a writer that may never come.
+int FileViewer::checkViewable(const Westring& path) {
+    struct stat status;
+    if (stat(FileNameCodec::toBytes(path).c_str(), &status) != 0) return errno;
+    if (S_ISDIR(status.st_mode)) return EISDIR;
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return ESPIPE;
+    return 0;
+}
+
 int FileViewer::openForViewing(const Westring& path) {
     m_fileName = path;
+    if (const int error = checkViewable(path)) return error;
     const int error = open(path, 0, EncodingUndetermined);
     if (error) return error;
     setNulFlag(false);
@@ -260,7 +274,6 @@ void FileViewer::drawLabels() {
     const char* shown[KeyLabels::kKeys];
     std::copy(std::begin(labels), std::end(labels), shown);
     if (settings().ViewerWrap) shown[1] = "2UnWrap";
-    if (m_hex) shown[3] = "4Text";
     KeyLabels::draw(m_console, shown);
 }
 
@@ -282,6 +295,7 @@ void FileViewer::scrollDown() {
     if (m_endOnScreen) {
         if (m_hex || !grew()) return;
         // Rows below the old end are empty: draw them all.
+        forgetImages();
         if (rowExists(m_top)) m_top = rowAfter(m_top);
         drawText();
         return;
@@ -322,8 +336,8 @@ void FileViewer::pageDown() {
 }
 
 void FileViewer::moveUp(int rows) {
-    for (int i = 0; i < rows && rowBefore(m_top); ++i) {
-    }
+    while (rows-- > 0 && rowBefore(m_top))
+        continue;
 }
 
 void FileViewer::pageUp() {
@@ -345,7 +359,7 @@ void FileViewer::goEnd() {
     forgetImages();
     m_top = Row{size(), 0};
     if (m_hex) {
-        // Keep the rows on the grid of the current top.
+        // The last row ends with the last byte.
         m_top.line = std::max<int64_t>(0, size() - int64_t(HexRow::kBytes) * textRows());
     } else {
         moveUp(textRows());
@@ -371,8 +385,7 @@ void FileViewer::toggleHex() {
     if (!m_hex) {
         const int b = byteAt(m_top.line);
         if (b != '\r' && b != '\n') m_top.line = m_lines.startOf(std::max(m_top.line, dataStart()));
-        m_top.wrap = 0;
-    } else if (!settings().ViewerWrap) {
+    } else {
         settings().ViewerWrap = true;
     }
     m_top.wrap = 0;

@@ -35,6 +35,9 @@ public:
     // growth followed. Returns 0 or an errno value.
     int openForViewing(const Westring& path);
     const Westring& fileName() const { return m_fileName; }
+    // 0 when path names something the viewer can show: EISDIR for a
+    // directory, ESPIPE for a pipe or socket, or the error of stat.
+    static int checkViewable(const Westring& path);
     // Records the top, the encoding and the code page for the next visit.
     void rememberPosition();
     int64_t size() const { return knownSize(); }

@@ -58,6 +58,10 @@ uint32_t ViewerLoop::run() {
         }
         if (code == kbModifierChange || code == 0) continue;
         showFollowBox(false);
+        if (m_following && code == kbEsc) {
+            m_following = false;
+            continue;
+        }
         const bool stay = code == kbPointer ? handlePointer(m_mouse) : handleKey(code);
         if (!stay) return m_exitKey;
         m_viewer.drawTitle();

@@ -5,13 +5,6 @@
 namespace viewertest {
 namespace {
 
-std::string numberedLines(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    return text;
-}
-
 struct ScrollCase {
     const char* name;
     std::string contents;

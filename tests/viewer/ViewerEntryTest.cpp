@@ -3,34 +3,23 @@
 #include "viewer/Viewer.h"
 #include "viewer/ViewerFileList.h"
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <vector>
 
 namespace viewertest {
 namespace {
 
 std::string numbered(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i)
-        text += "n" + std::to_string(i) + "\n";
-    return text;
+    return numberedLines(count, "n");
 }
 
 class EntryTest : public ViewerTest {
 protected:
-    // Views the file and returns the screen as it is when the viewer waits
-    // for the first key after `codes`; Esc then ends it.
-    std::string viewAndShow(const Westring& name, int64_t offset, std::initializer_list<uint32_t> codes) {
-        std::string shown;
-        window().setStarvationLimit(50);
-        window().setFailureHandler([&](const std::string&) {
-            if (shown.empty()) shown = text();
-        });
-        for (uint32_t code : codes)
-            pushKey(code);
-        Viewer::view(name, offset);
-        window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
-        window().setFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
-        return shown;
+    // Views the file and returns its text rows as they are when the viewer
+    // first waits for a key; Esc then ends it.
+    std::string viewAndShow(const Westring& name, int64_t offset) {
+        return whenWaiting([&] { Viewer::view(name, offset); }, true);
     }
 };
 
@@ -42,7 +31,7 @@ TEST_F(EntryTest, LeavingRemembersTheTopAndEnteringReturnsThere) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->viewerOffset, 9);
     EXPECT_EQ(record->encoding, EncodingUtf8);
-    EXPECT_EQ(viewAndShow(name, -1, {}), "n4\nn5\nn6\nn7");
+    EXPECT_EQ(viewAndShow(name, -1), "n4\nn5\nn6\nn7");
 }
 
 TEST_F(EntryTest, WithoutAViewerOffsetTheEditorsTopLineIsUsed) {
@@ -50,27 +39,32 @@ TEST_F(EntryTest, WithoutAViewerOffsetTheEditorsTopLineIsUsed) {
     HISTREC* record = FileStatusStore::global().obtain(name);
     record->viewerOffset = -1;
     record->topLine = 10;
-    EXPECT_EQ(viewAndShow(name, -1, {}), "n11\nn12\nn13\nn14");
+    EXPECT_EQ(viewAndShow(name, -1), "n11\nn12\nn13\nn14");
 }
 
 TEST_F(EntryTest, AStartOffsetShowsTheLineHoldingIt) {
     const Westring name = Westring::fromUtf8(dir.write("a.txt", numbered(20)).c_str());
     SearchSettings::shared().text = Westring(L"n15");
-    EXPECT_EQ(viewAndShow(name, 47, {}), "n12\nn13\nn14\nn15");
+    EXPECT_EQ(viewAndShow(name, 47), "n12\nn13\nn14\nn15");
 }
 
 TEST_F(EntryTest, AFileThatCannotBeOpenedIsReportedAndLeftAtOnce) {
-    std::string shown;
-    window().setStarvationLimit(50);
-    window().setFailureHandler([&](const std::string&) {
-        if (shown.empty()) shown = screenText();
-    });
-    EXPECT_EQ(Viewer::view(Westring::fromUtf8((dir / "missing").c_str())), kbEsc);
-    window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
+    uint32_t key = 0;
+    const std::string shown = whenWaiting(
+        [&] { key = Viewer::view(Westring::fromUtf8((dir / "missing").c_str())); });
+    EXPECT_EQ(key, kbEsc);
     EXPECT_NE(shown.find("No such file"), std::string::npos);
 }
 
-// Three files, the middle one a directory the list skips.
+TEST_F(EntryTest, DirectoriesAndPipesAreRefused) {
+    EXPECT_EQ(FileViewer::checkViewable(Westring::fromUtf8(dir.mkdir("sub").c_str())), EISDIR);
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(FileViewer::checkViewable(Westring::fromUtf8(pipe.c_str())), ESPIPE);
+    EXPECT_EQ(FileViewer::checkViewable(Westring::fromUtf8(dir.write("f", "x").c_str())), 0);
+}
+
+// Three files the list steps through.
 class ThreeFiles : public ViewerFileList {
 public:
     std::vector<Westring> paths;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,16 @@ namespace viewertest {
 
 using test::picture;
 
+// "<prefix>1\n<prefix>2\n" ... up to count.
+inline std::string numberedLines(int count, const std::string& prefix = "line ") {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += prefix + std::to_string(i) + "\n";
+    return text;
+}
+
 // A viewer on a small headless screen (20 x 6: four text rows) over a file
-// written for the test, starting from default settings. Every screen shown
-// while the viewer waits for a key is kept, so a message box can be found.
+// written for the test, starting from default settings.
 class ViewerTest : public test::ScreenTest {
 protected:
     static constexpr int kColumns = 20;
@@ -31,7 +39,6 @@ protected:
         settings().reset();
         SearchSettings::shared() = SearchSettings();
         FileStatusStore::global().clear();
-        console().setClockRefresh([this] { screens.push_back(screenText()); });
     }
 
     void open(const std::string& contents, bool wrap = false) {
@@ -56,32 +63,30 @@ protected:
         ViewerLoop(*viewer, nullptr).run();
     }
 
-    // Runs the keys and returns the screen as it is when the code first
-    // waits with no key left (a message box open); Esc keys then end it.
-    std::string screenWhenWaiting(std::initializer_list<uint32_t> codes) {
+    // Runs `run` and returns the screen (or, with textOnly, the text rows) as
+    // it is when the code first waits with no key left (a message box open);
+    // Esc keys then end it.
+    std::string whenWaiting(const std::function<void()>& run, bool textOnly = false) {
         std::string shown;
         window().setStarvationLimit(50);
         window().setFailureHandler([&](const std::string&) {
-            if (shown.empty()) shown = screenText();
+            if (shown.empty()) shown = textOnly ? text() : screenText();
         });
-        for (uint32_t code : codes)
-            pushKey(code);
-        ViewerLoop(*viewer, nullptr).run();
+        run();
         window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
         window().setFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
         return shown;
     }
-
-    bool seen(const std::string& text) const {
-        for (const std::string& screen : screens)
-            if (screen.find(text) != std::string::npos) return true;
-        return false;
+    // The viewer's loop on the keys, until it waits for more.
+    std::string screenWhenWaiting(std::initializer_list<uint32_t> codes) {
+        for (uint32_t code : codes)
+            pushKey(code);
+        return whenWaiting([this] { ViewerLoop(*viewer, nullptr).run(); });
     }
 
     test::TempDir dir;
     std::string path;
     std::unique_ptr<FileViewer> viewer;
-    std::vector<std::string> screens;
 };
 
 } // namespace viewertest
