@@ -15,11 +15,13 @@
 #include "panels/TPanel.h"
 #include "processes/Associations.h"
 #include "processes/CommandActions.h"
-#include "processes/CommandRunner.h"
+#include "processes/InternalFileTools.h"
 #include "shell/ConfigFile.h"
 #include "shell/ProgramFiles.h"
 #include "shell/Settings.h"
 #include "viewer/Viewer.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -79,7 +81,9 @@ void EditorCommands::install(KeyTable& keys) {
 void EditorCommands::attach(MainLoop&) {
     // The command runner has already moved to the panel's directory and
     // taken the panels and the clock off the screen.
-    CommandRunner::setInternalEditor([](const Westring& name) { editInternal(nullptr, unquoted(name)); });
+    InternalFileTools::edit = [](const Westring& name) {
+        return editInternal(nullptr, unquoted(name)) ? 0 : ECANCELED;
+    };
     Viewer::editHook = [](const Westring& path, int64_t offset) { editInternal(nullptr, path, offset); };
 }
 

@@ -14,7 +14,7 @@
 #include "panels/TPanel.h"
 #include "processes/Associations.h"
 #include "processes/CommandActions.h"
-#include "processes/CommandRunner.h"
+#include "processes/InternalFileTools.h"
 #include "shell/Settings.h"
 #include "viewer/PanelFileList.h"
 #include "viewer/Viewer.h"
@@ -48,8 +48,10 @@ void viewPanelFiles(TPanel& panel) {
 void ViewerCommands::install(KeyTable& keys) {
     keys.add(kbF3, viewCurrent);
     keys.add(kbShiftF3, viewNamed);
-    CommandRunner::setInternalViewer(
-        [](const Westring& file) { viewFile(file, PathNormaliser::currentDirectory()); });
+    InternalFileTools::view = [](const Westring& file) {
+        viewFile(file, PathNormaliser::currentDirectory());
+        return 0;
+    };
 }
 
 int ViewerCommands::viewOnly(const Westring& file) {
