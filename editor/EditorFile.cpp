@@ -180,7 +180,7 @@ int EditorFile::load(Editor& editor, const Westring& path, const LoadRequest& re
         editor.format.lineEnd = reader.lineEndStyle();
     }
     editor.format.created = false;
-    editor.format.readOnly = access(FileNameCodec::toBytes(path).c_str(), W_OK) != 0;
+    editor.format.readOnly = faccessat(AT_FDCWD, FileNameCodec::toBytes(path).c_str(), W_OK, AT_EACCESS) != 0;
     editor.format.modificationTime = reader.modificationTimeAtOpen();
     editor.format.timeKnown = true;
     editor.modified = false;
@@ -217,7 +217,7 @@ int EditorFile::save(Editor& editor, const Westring& path) {
     struct stat st;
     const bool exists = stat(target.c_str(), &st) == 0;
     bool clearedReadOnly = false;
-    if (exists && access(target.c_str(), W_OK) != 0) {
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
         if (messageBox(L"File is Read Only, override?", path.c_str(), mbOkCancel) != mbYes) return kCancelled;
         if (chmod(target.c_str(), st.st_mode | S_IWUSR) != 0) {
             messageBox(L"Error clearing Read Only flag: " + errorText(errno), path);

@@ -69,7 +69,7 @@ bool SafeFileSave::mustSaveInPlace(const Estring& target, const Estring& directo
     struct stat st;
     if (stat(target.c_str(), &st) != 0) return false;
     if (st.st_nlink > 1) return true;
-    if (access(directory.c_str(), W_OK | X_OK) != 0) return true;
+    if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return true;
     return st.st_uid != geteuid() && geteuid() != 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/EditorSession.h"
 #include "foundation/FileNameCodec.h"
+#include "tests/support/WithoutPrivileges.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -205,21 +206,20 @@ TEST_F(FileTest, HardLinkedFileIsRewrittenInPlace) {
 }
 
 TEST_F(FileTest, ReadOnlyFileAsksAndStaysReadOnly) {
-    // Root writes read-only files without being refused: run as nobody.
-    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
     dir.write("f.txt", "abc");
-    ASSERT_EQ(chown((dir / "f.txt").c_str(), 65534, 65534), 0);
     ASSERT_EQ(chmod((dir / "f.txt").c_str(), 0444), 0);
-    const int status = test::runAsNobody([&] {
-        if (load("f.txt") != 0) return 1;
-        type("x");
+    ASSERT_EQ(load("f.txt"), 0);
+    type("x");
+    {
+        // Root writes read-only files without being refused.
+        ASSERT_EQ(chown((dir / "f.txt").c_str(), 65534, 65534), 0);
+        WithoutPrivileges user(dir.path());
+        ASSERT_TRUE(user.ok());
         pushKey(kbEsc);
-        if (save() != EditorFile::kCancelled) return 2;
+        EXPECT_EQ(save(), EditorFile::kCancelled);
         pushKey(kbEnter);
-        if (save() != 0) return 3;
-        return 0;
-    });
-    EXPECT_EQ(status, 0);
+        EXPECT_EQ(save(), 0);
+    }
     EXPECT_EQ(test::readFile(dir / "f.txt"), "xabc");
     struct stat st;
     ASSERT_EQ(stat((dir / "f.txt").c_str(), &st), 0);
