@@ -162,15 +162,19 @@ bool EditorKeys::handleCommand(Editor& editor, uint32_t code) {
 }
 
 void EditorKeys::scrollPages(Editor& editor, int direction) {
-    // The first page at once, then more after a pause until an event comes.
+    // The first page at once, then more after a pause until an event comes
+    // (the button's release) or the text ends.
     int pause = 200;
-    do {
+    for (;;) {
+        const TextPosition before = editor.cursor;
         EditorMotion::handle(editor, direction < 0 ? kbPgUp : kbPgDn, false);
         EditorView::draw(editor);
+        if (editor.cursor == before) return;
         for (int waited = 0; waited < pause && !editor.console().keyAvailable(); waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (editor.console().keyAvailable()) return;
         pause = 50;
-    } while (!editor.console().keyAvailable());
+    }
 }
 
 void EditorKeys::handlePointer(Editor& editor, const MouseEvent& mouse) {

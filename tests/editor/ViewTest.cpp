@@ -90,6 +90,19 @@ TEST_F(ViewTest, PageKeysMoveTheViewByTheScreenLessFour) {
     EXPECT_EQ(editor.topLine, 59);
 }
 
+TEST_F(ViewTest, RightButtonPagesUntilTheTextEnds) {
+    std::string lines;
+    for (int i = 0; i < 100; ++i)
+        lines += "line\n";
+    setText(lines);
+    draw();
+    screen().pushPress(10, 22, CConsole::TEvent::RightButton); // the bottom third
+    MouseEvent mouse;
+    ASSERT_EQ(console().getKey(&mouse, 0), kbPointer);
+    VNEditor::EditorKeys::handle(editor, kbPointer, &mouse);
+    EXPECT_EQ(editor.cursor.line, 100);
+}
+
 TEST_F(ViewTest, MouseClickPlacesCursorAndWheelScrolls) {
     setText("one\ntwo\nthree");
     draw();
