@@ -42,9 +42,12 @@ Westring unquoted(const Westring& word) {
     for (int i = 0; i < word.length(); ++i) {
         const wchar_t c = word[i];
         if (quote == L'\'') {
-            if (c == L'\'') quote = 0;
-            else out += c;
-        } else if (c == L'\\' && i + 1 < word.length() && (quote == 0 || word[i + 1] == L'"' || word[i + 1] == L'\\')) {
+            if (c == L'\'')
+                quote = 0;
+            else
+                out += c;
+        } else if (c == L'\\' && i + 1 < word.length() &&
+                   (quote == 0 || word[i + 1] == L'"' || word[i + 1] == L'\\')) {
             out += word[++i];
         } else if (c == L'\'' && quote == 0) {
             quote = c;
@@ -84,7 +87,9 @@ void EditorCommands::attach(MainLoop&) {
     InternalFileTools::edit = [](const Westring& name) {
         return editInternal(nullptr, unquoted(name)) ? 0 : ECANCELED;
     };
-    Viewer::editHook = [](const Westring& path, int64_t offset) { editInternal(nullptr, path, offset); };
+    Viewer::editHook = [](const Westring& path, int64_t offset) {
+        editInternal(nullptr, path, offset);
+    };
 }
 
 Westring EditorCommands::externalCommand(const Westring& name) {
@@ -130,7 +135,8 @@ void EditorCommands::editEntry(MainLoop& loop, uint32_t) {
 void EditorCommands::editNamed(MainLoop& loop, uint32_t) {
     TPanel& panel = loop.activePanel();
     entry* e = panel.kind == kPanelFiles ? panel.current() : nullptr;
-    const Westring proposal = e && !e->isDirectory() && !e->isParent() ? Westring(e->name()) : Westring();
+    const Westring proposal =
+        e && !e->isDirectory() && !e->isParent() ? Westring(e->name()) : Westring();
     const Westring name = askFileName(proposal);
     loop.setRedraw(MainLoop::kRedrawAll);
     if (name.empty()) return;

@@ -73,7 +73,8 @@ bool SafeFileSave::mustSaveInPlace(const Estring& target, const Estring& directo
     return st.st_uid != geteuid() && geteuid() != 0;
 }
 
-int SafeFileSave::save(const Westring& path, const SizeOf& sizeOf, const Writer& writer, Method* used) {
+int SafeFileSave::save(const Westring& path, const SizeOf& sizeOf, const Writer& writer,
+                       Method* used) {
     const Estring file = target(FileNameCodec::toBytes(path));
     const Estring directory = directoryOf(file);
     bool fallBack = mustSaveInPlace(file, directory);
@@ -101,7 +102,8 @@ int SafeFileSave::replace(const Estring& target, const Estring& directory, const
     }
     int error = 0;
     if (existed) {
-        if (fchown(fd, old.st_uid, old.st_gid) != 0 && (old.st_uid != geteuid() || old.st_gid != getegid()))
+        if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+            (old.st_uid != geteuid() || old.st_gid != getegid()))
             error = errno;
         if (!error && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
     } else if (fchmod(fd, creationMode()) != 0) {

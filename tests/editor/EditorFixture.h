@@ -5,10 +5,10 @@
 #include "editor/EditorFile.h"
 #include "editor/EditorKeys.h"
 #include "editor/EditorSearch.h"
-#include "viewer/SearchSettings.h"
 #include "shell/Settings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/screen/ScreenTest.h"
+#include "viewer/SearchSettings.h"
 
 #include <initializer_list>
 #include <ostream>

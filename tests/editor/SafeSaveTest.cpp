@@ -66,7 +66,8 @@ protected:
     }
     int loadAndGrow(const std::string& path, int extra) {
         editor.fileName = Westring::fromUtf8(path.c_str());
-        if (int error = EditorFile::load(editor, editor.fileName, EditorFile::LoadRequest())) return error;
+        if (int error = EditorFile::load(editor, editor.fileName, EditorFile::LoadRequest()))
+            return error;
         key(kbCtrlPgDn);
         for (int i = 0; i < extra; ++i)
             key('x');
@@ -77,7 +78,8 @@ protected:
 
 TEST_F(SafeSaveTest, FullDiskKeepsTheOldFile) {
     const std::string small = fullDisk();
-    if (!mount->mounted()) GTEST_SKIP() << "cannot mount a tmpfs (" << mount->why() << "); needs root";
+    if (!mount->mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs (" << mount->why() << "); needs root";
     const std::string old(20000, 'o');
     const std::string path = dir.write("small/f.txt", old);
     fillUp(small);
@@ -92,7 +94,8 @@ TEST_F(SafeSaveTest, FullDiskKeepsTheOldFile) {
 
 TEST_F(SafeSaveTest, FullDiskInPlaceSaveReservesBeforeWriting) {
     const std::string small = fullDisk();
-    if (!mount->mounted()) GTEST_SKIP() << "cannot mount a tmpfs (" << mount->why() << "); needs root";
+    if (!mount->mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs (" << mount->why() << "); needs root";
     const std::string old(20000, 'o');
     const std::string path = dir.write("small/f.txt", old);
     // A second name for the file makes the save go in place.
@@ -123,18 +126,19 @@ TEST_F(SafeSaveTest, KillDuringTheWriteKeepsTheOldFile) {
     if (child == 0) {
         // Writes half of a new 40 MiB version, says so, and waits to be killed.
         const std::string block(1 << 20, 'n');
-        SafeFileSave::save(Westring::fromUtf8(path.c_str()), [] { return uint64_t(40) << 20; },
-                           [&](TextFileReader& file) {
-                               for (int mib = 0; mib < 40; ++mib) {
-                                   if (int error = file.write(block.data(), block.size())) return error;
-                                   if (mib == 20) {
-                                       file.flush();
-                                       if (::write(ready[1], "x", 1) != 1) _exit(2);
-                                       pause();
-                                   }
-                               }
-                               return file.finishWriting();
-                           });
+        SafeFileSave::save(
+            Westring::fromUtf8(path.c_str()), [] { return uint64_t(40) << 20; },
+            [&](TextFileReader& file) {
+                for (int mib = 0; mib < 40; ++mib) {
+                    if (int error = file.write(block.data(), block.size())) return error;
+                    if (mib == 20) {
+                        file.flush();
+                        if (::write(ready[1], "x", 1) != 1) _exit(2);
+                        pause();
+                    }
+                }
+                return file.finishWriting();
+            });
         _exit(0);
     }
     pollfd wait{ready[0], POLLIN, 0};
@@ -150,7 +154,8 @@ TEST_F(SafeSaveTest, KillDuringTheWriteKeepsTheOldFile) {
 
 TEST_F(SafeSaveTest, SymlinkToMissingFileCreatesItsTarget) {
     ASSERT_EQ(symlink("target.txt", (dir / "link.txt").c_str()), 0);
-    EXPECT_EQ(SafeFileSave::target(Estring((dir / "link.txt").c_str())), Estring((dir / "target.txt").c_str()));
+    EXPECT_EQ(SafeFileSave::target(Estring((dir / "link.txt").c_str())),
+              Estring((dir / "target.txt").c_str()));
 }
 
 } // namespace
