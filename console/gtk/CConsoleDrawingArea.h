@@ -39,6 +39,9 @@ private:
     void paintRow(cairo_t* cr, int x, int row, int width);
     void paintBackgrounds(cairo_t* cr, int x, int row);
     void paintText(cairo_t* cr, int x, int row);
+    void paintWideCharacters(cairo_t* cr, int x, int row);
+    void paintWideCharacter(cairo_t* cr, int column, int row, const RowRuns::Wide& wide);
+    void paintUnderlines(cairo_t* cr, int x, int row, int count);
     void paintCursor(cairo_t* cr, int x, int row, int count);
     void setColour(cairo_t* cr, int index);
 
