@@ -384,6 +384,14 @@ void CTerminal::setPrivateMode(int mode, bool on) {
     case 1:
         setKeyMode(kApplicationCursorKeys, on);
         break;
+    case 3:
+        // The width stays (the window is not resized for a program), but
+        // the screen is cleared and the region reset as a column switch
+        // does: programs rely on that.
+        m_screen.setRegion(0, m_screen.rows() - 1);
+        m_screen.eraseDisplay(2);
+        m_screen.moveTo(1, 1);
+        break;
     case 5:
         m_screen.setReverseScreen(on);
         break;

@@ -7,7 +7,7 @@ namespace {
 // box corners and lines, the scan lines 1, 3, 7 and 9, less-equal,
 // greater-equal, pi, not-equal, pound and the centred dot.
 constexpr uint32_t kGraphics[32] = {
-    0x00A0, 0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0, 0x00B1, 0x2424, 0x240B,
+    0x0020, 0x25C6, 0x2592, 0x2409, 0x240C, 0x240D, 0x240A, 0x00B0, 0x00B1, 0x2424, 0x240B,
     0x2518, 0x2510, 0x250C, 0x2514, 0x253C, 0x23BA, 0x23BB, 0x2500, 0x23BC, 0x23BD, 0x251C,
     0x2524, 0x2534, 0x252C, 0x2502, 0x2264, 0x2265, 0x03C0, 0x2260, 0x00A3, 0x00B7,
 };
@@ -16,9 +16,9 @@ constexpr uint32_t kGraphics[32] = {
 
 void TerminalCharsets::designate(int set, char final) {
     if (set < 0 || set > 3) return;
-    // '1' and '2' are the alternate character ROM sets, the standard and
-    // the special graphics ones.
-    m_sets[set] = final == '0' || final == '2' ? Graphics : final == 'A' ? British : Ascii;
+    // The alternate character ROM sets ('1' and '2') show as ASCII, as in
+    // xterm.
+    m_sets[set] = final == '0' ? Graphics : final == 'A' ? British : Ascii;
 }
 
 uint32_t TerminalCharsets::mapOne(Set set, uint32_t ch) {
