@@ -87,8 +87,8 @@ void CTerminal::endChunk() {
     if (m_refreshMs <= 0 || nowMs() - m_lastWriteBackMs >= m_refreshMs) writeBack();
 }
 
-void CTerminal::reply(const Estring& bytes) {
-    if (!bytes.empty()) writeAll(m_fd, bytes.c_str(), bytes.length());
+void CTerminal::reply(const std::string& bytes) {
+    if (!bytes.empty()) writeAll(m_fd, bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void CTerminal::text(const uint32_t* characters, int count) {
@@ -544,7 +544,7 @@ void CTerminal::leaveAlternateScreen() {
 
 // --- Keys ------------------------------------------------------------------------------------
 
-Estring CTerminal::keyBytes(uint32_t code, bool applicationCursorKeys) {
+std::string CTerminal::keyBytes(uint32_t code, bool applicationCursorKeys) {
     TerminalKeys::Modes modes;
     modes.applicationCursorKeys = applicationCursorKeys;
     return TerminalKeys::forCode(code, modes);
@@ -555,7 +555,7 @@ void CTerminal::sendKey(uint32_t code) {
 }
 
 bool CTerminal::sendKeyEvent(uint32_t keyValue, uint32_t state, uint32_t character) {
-    const Estring bytes = TerminalKeys::forKey(keyValue, state, character, keyModes());
+    const std::string bytes = TerminalKeys::forKey(keyValue, state, character, keyModes());
     reply(bytes);
     return !bytes.empty();
 }

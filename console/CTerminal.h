@@ -6,7 +6,6 @@
 #include "console/TerminalParser.h"
 #include "console/TerminalRendition.h"
 #include "console/TerminalScreen.h"
-#include "foundation/Estring.h"
 
 #include <atomic>
 #include <cstdint>
@@ -63,7 +62,7 @@ public:
     void sendKey(uint32_t code) override;
     bool sendKeyEvent(uint32_t keyValue, uint32_t state, uint32_t character) override;
     // The bytes a key code sends; empty for keys a terminal does not send.
-    static Estring keyBytes(uint32_t code, bool applicationCursorKeys);
+    static std::string keyBytes(uint32_t code, bool applicationCursorKeys);
 
     // State, for the runner and for tests.
     int column() const { return m_screen.column(); }
@@ -99,7 +98,7 @@ private:
 
     void writeBack();
     void endChunk();
-    void reply(const Estring& bytes);
+    void reply(const std::string& bytes);
 
     // Sequences, by kind.
     void plainEscape(char final);

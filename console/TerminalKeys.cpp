@@ -5,29 +5,45 @@
 #include "console/Keysyms.h"
 #include "foundation/Utf8.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
 using namespace Keysyms;
 
 namespace {
 
+// printf into a short reply.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char text[64];
+    va_list args;
+    va_start(args, fmt);
+    const int length = vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    return std::string(
+        text, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof text) - 1)));
+}
+
 constexpr char kEsc = '\033';
 
-Estring utf8(uint32_t character) {
+std::string utf8(uint32_t character) {
     char bytes[4];
     const int length = Utf8::encodeChar(static_cast<wchar_t>(character), bytes);
-    return Estring(bytes, length);
+    return std::string(bytes, length);
 }
 
 // "CSI 1 ; m final", or without modifiers the plain form: ESC O final with
 // ss3 (application cursor keys and F1-F4), else CSI final.
-Estring letterKey(char final, int modifier, bool ss3) {
-    if (modifier > 1) return Estring::format("\033[1;%d%c", modifier, final);
-    return Estring(ss3 ? "\033O" : "\033[") + Estring(&final, 1);
+std::string letterKey(char final, int modifier, bool ss3) {
+    if (modifier > 1) return format("\033[1;%d%c", modifier, final);
+    return std::string(ss3 ? "\033O" : "\033[") + std::string(&final, 1);
 }
 
 // "CSI n ~" or "CSI n ; m ~".
-Estring tildeKey(int number, int modifier) {
-    if (modifier > 1) return Estring::format("\033[%d;%d~", number, modifier);
-    return Estring::format("\033[%d~", number);
+std::string tildeKey(int number, int modifier) {
+    if (modifier > 1) return format("\033[%d;%d~", number, modifier);
+    return format("\033[%d~", number);
 }
 
 // The control byte Ctrl gives with a character, or -1: letters and
@@ -97,23 +113,23 @@ uint32_t characterOfKey(uint32_t keyValue) {
 
 } // namespace
 
-Estring TerminalKeys::forKey(uint32_t keyValue, uint32_t state, uint32_t character,
-                             const Modes& modes) {
+std::string TerminalKeys::forKey(uint32_t keyValue, uint32_t state, uint32_t character,
+                                 const Modes& modes) {
     int modifier = 1;
     if (state & KeyTranslator::kShift) modifier += 1;
     if (state & KeyTranslator::kAlt) modifier += 2;
     if (state & KeyTranslator::kCtrl) modifier += 4;
-    const Estring bytes = special(mainKeyOf(keyValue), modifier, modes);
+    const std::string bytes = special(mainKeyOf(keyValue), modifier, modes);
     if (!bytes.empty()) return bytes;
     if (character == 0) character = characterOfKey(keyValue);
-    if (character == 0) return Estring();
+    if (character == 0) return std::string();
     return typed(character, state, modes);
 }
 
 // Cursor, editing, function and the few control keys; empty for others.
-Estring TerminalKeys::special(uint32_t key, int modifier, const Modes& modes) {
+std::string TerminalKeys::special(uint32_t key, int modifier, const Modes& modes) {
     const bool alt = ((modifier - 1) & 2) != 0;
-    const Estring escape = alt ? Estring(&kEsc, 1) : Estring();
+    const std::string escape = alt ? std::string(&kEsc, 1) : std::string();
     const bool cursorSs3 = modes.applicationCursorKeys;
     switch (key) {
     case XK_Up:
@@ -141,7 +157,7 @@ Estring TerminalKeys::special(uint32_t key, int modifier, const Modes& modes) {
     case XK_ISO_Left_Tab:
         return "\033[Z";
     case XK_Tab:
-        return modifier == 2 ? Estring("\033[Z") : escape + "\t";
+        return modifier == 2 ? std::string("\033[Z") : escape + "\t";
     case XK_Return:
         return escape + (modes.newLineMode ? "\r\n" : "\r");
     case XK_KP_Enter:
@@ -164,7 +180,7 @@ Estring TerminalKeys::special(uint32_t key, int modifier, const Modes& modes) {
 
 // Keypad operators send ESC O and a letter in application keypad mode; the
 // digits keep typing digits while Num Lock is on, as in xterm.
-Estring TerminalKeys::keypadKey(uint32_t key, bool application) {
+std::string TerminalKeys::keypadKey(uint32_t key, bool application) {
     if (key >= XK_KP_0 && key <= XK_KP_9) return utf8('0' + (key - XK_KP_0));
     struct Operator {
         uint32_t key;
@@ -179,33 +195,33 @@ Estring TerminalKeys::keypadKey(uint32_t key, bool application) {
     for (const Operator& op : kOperators) {
         if (op.key != key) continue;
         if (application) return op.application;
-        return Estring(&op.character, 1);
+        return std::string(&op.character, 1);
     }
-    return Estring();
+    return std::string();
 }
 
 // A character with modifiers: plain and Shift alone belong to the input
 // method; Ctrl makes it a control byte; Alt sends ESC before it.
-Estring TerminalKeys::typed(uint32_t character, uint32_t state, const Modes&) {
+std::string TerminalKeys::typed(uint32_t character, uint32_t state, const Modes&) {
     const bool ctrl = state & KeyTranslator::kCtrl;
     const bool alt = state & KeyTranslator::kAlt;
-    if (!ctrl && !alt) return Estring();
-    Estring bytes = alt ? Estring(&kEsc, 1) : Estring();
+    if (!ctrl && !alt) return std::string();
+    std::string bytes = alt ? std::string(&kEsc, 1) : std::string();
     if (ctrl) {
         const int control = controlByte(character);
         if (control < 0) return bytes + utf8(character);
         const char byte = static_cast<char>(control);
-        return bytes + Estring(&byte, 1);
+        return bytes + std::string(&byte, 1);
     }
     return bytes + utf8(character);
 }
 
-Estring TerminalKeys::forCode(uint32_t code, const Modes& modes) {
-    if (code == 0) return Estring();
+std::string TerminalKeys::forCode(uint32_t code, const Modes& modes) {
+    if (code == 0) return std::string();
     if (code == kbEnter && modes.newLineMode) return "\r\n";
     if (isCharacterCode(code) || code < 0x20 || code == 0x7F) return utf8(code);
     uint32_t keyValue = 0, state = 0;
-    if (!KeyTranslator::keyOf(code, keyValue, state)) return Estring();
+    if (!KeyTranslator::keyOf(code, keyValue, state)) return std::string();
     // Ctrl-letter codes stand for their control byte, whatever the table
     // names them after.
     return forKey(keyValue, state, 0, modes);

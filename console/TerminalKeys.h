@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Estring.h"
+#include <string>
 
 #include <cstdint>
 
@@ -24,15 +24,15 @@ public:
     // state in KeyTranslator's bits and the character the key types (0 for
     // none). Empty for a key with no sequence of its own: plain typed text,
     // which arrives through the input method, and modifier keys.
-    static Estring forKey(uint32_t keyValue, uint32_t state, uint32_t character,
-                          const Modes& modes);
+    static std::string forKey(uint32_t keyValue, uint32_t state, uint32_t character,
+                              const Modes& modes);
     // A key code of the program's key table (KeyCodes.h): characters as
     // UTF-8, other codes as the key and modifiers that give them. Empty for
     // codes no key sends.
-    static Estring forCode(uint32_t code, const Modes& modes);
+    static std::string forCode(uint32_t code, const Modes& modes);
 
 private:
-    static Estring special(uint32_t keyValue, int modifier, const Modes& modes);
-    static Estring keypadKey(uint32_t keyValue, bool application);
-    static Estring typed(uint32_t character, uint32_t state, const Modes& modes);
+    static std::string special(uint32_t keyValue, int modifier, const Modes& modes);
+    static std::string keypadKey(uint32_t keyValue, bool application);
+    static std::string typed(uint32_t character, uint32_t state, const Modes& modes);
 };

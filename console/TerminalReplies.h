@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Estring.h"
+#include <string>
 
 #include <cstdint>
 
@@ -13,15 +13,15 @@ class TerminalReplies {
 public:
     // Primary (prefix 0), secondary ('>') device attributes; empty for
     // others.
-    static Estring deviceAttributes(char prefix);
+    static std::string deviceAttributes(char prefix);
     // Device status reports: 5 the status, 6 the cursor position (row and
     // column one-based); private ('?') 6 the extended position. Empty for
     // reports not given.
-    static Estring statusReport(int report, char prefix, int row, int column);
+    static std::string statusReport(int report, char prefix, int row, int column);
     // The terminal parameters report for request 0 or 1.
-    static Estring terminalParameters(int request);
+    static std::string terminalParameters(int request);
     // The answer to an OSC colour query: "OSC number ; rgb:RRRR/GGGG/BBBB"
     // (index, when not negative, goes after the number, as for OSC 4),
     // ended by BEL or ST as the query was.
-    static Estring colour(int number, int index, const PaletteEntry& colour, bool endedByBell);
+    static std::string colour(int number, int index, const PaletteEntry& colour, bool endedByBell);
 };
