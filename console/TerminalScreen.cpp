@@ -16,8 +16,10 @@ constexpr int kTabWidth = 8;
 // characters. Everything below U+0300 takes one cell, which keeps the
 // common case free of the lookup; a character the locale does not know
 // takes one cell too.
+constexpr uint32_t kFirstUncommonWidth = 0x300;
+
 int cellWidth(uint32_t ch) {
-    if (ch < 0x300) return 1;
+    if (ch < kFirstUncommonWidth) return 1;
     const int width = wcwidth(static_cast<wchar_t>(ch));
     return width < 0 ? 1 : std::min(width, 2);
 }
@@ -221,12 +223,44 @@ void TerminalScreen::resetTabStops() {
 // --- Text ------------------------------------------------------------------------------------
 
 void TerminalScreen::putText(const uint32_t* characters, int count) {
-    for (int i = 0; i < count; ++i) {
-        const int width = cellWidth(characters[i]);
-        // Combining marks have no cell of their own; they are dropped
-        // rather than shifting the rest of the line.
-        if (width > 0) putCharacter(characters[i], m_columns < 2 ? 1 : width);
+    int i = 0;
+    while (i < count) {
+        if (characters[i] >= kFirstUncommonWidth || insertMode) {
+            const int width = cellWidth(characters[i++]);
+            // Combining marks have no cell of their own; they are dropped
+            // rather than shifting the rest of the line.
+            if (width > 0) putCharacter(characters[i - 1], m_columns < 2 ? 1 : width);
+            continue;
+        }
+        i += putNarrowRun(characters + i, count - i);
     }
+}
+
+// The common case: characters one cell wide, as many as fit on the row, in
+// one go. Returns how many it wrote.
+int TerminalScreen::putNarrowRun(const uint32_t* characters, int count) {
+    if (m_wrapPending) {
+        m_column = 0;
+        index();
+    }
+    int n = 0;
+    const int room = m_columns - m_column;
+    while (n < room && n < count && characters[n] < kFirstUncommonWidth)
+        ++n;
+    splitWideAt(m_column);
+    splitWideAt(m_column + n);
+    const uint32_t mark = underline ? kCellUnderline : 0;
+    Cell* line = rowCells(m_row) + m_column;
+    for (int k = 0; k < n; ++k)
+        line[k] = Cell{characters[k] | mark, attribute};
+    markRows(m_row, m_row);
+    m_lastCharacter = characters[n - 1];
+    m_column += n;
+    if (m_column >= m_columns) {
+        m_column = m_columns - 1;
+        m_wrapPending = autowrap;
+    }
+    return n;
 }
 
 void TerminalScreen::putCharacter(uint32_t ch, int width) {

@@ -117,6 +117,7 @@ private:
     Cell blank() const { return Cell{' ', attribute}; }
     void markRows(int first, int last);
     void putCharacter(uint32_t ch, int width);
+    int putNarrowRun(const uint32_t* characters, int count);
     void splitWideAt(int column);
     void scrollUp(int top, int bottom, int lines, bool keep);
     void scrollDown(int top, int bottom, int lines);
