@@ -49,7 +49,6 @@ enum : uint32_t {
     XK_Alt_L = 0xFFE9,
     XK_Alt_R = 0xFFEA,
     XK_KP_Divide = 0xFFAF,
-    XK_KP_Separator = 0xFFAC,
     XK_KP_9 = 0xFFB9,
     XK_F4 = 0xFFC1,
     XK_F10 = 0xFFC7,

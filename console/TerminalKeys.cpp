@@ -5,25 +5,9 @@
 #include "console/Keysyms.h"
 #include "foundation/Utf8.h"
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-
 using namespace Keysyms;
 
 namespace {
-
-// printf into a short reply.
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char text[64];
-    va_list args;
-    va_start(args, fmt);
-    const int length = vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    return std::string(
-        text, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof text) - 1)));
-}
 
 constexpr char kEsc = '\033';
 
@@ -36,14 +20,14 @@ std::string utf8(uint32_t character) {
 // "CSI 1 ; m final", or without modifiers the plain form: ESC O final with
 // ss3 (application cursor keys and F1-F4), else CSI final.
 std::string letterKey(char final, int modifier, bool ss3) {
-    if (modifier > 1) return format("\033[1;%d%c", modifier, final);
-    return std::string(ss3 ? "\033O" : "\033[") + std::string(&final, 1);
+    if (modifier > 1) return "\033[1;" + std::to_string(modifier) + final;
+    return std::string(ss3 ? "\033O" : "\033[") + final;
 }
 
 // "CSI n ~" or "CSI n ; m ~".
 std::string tildeKey(int number, int modifier) {
-    if (modifier > 1) return format("\033[%d;%d~", number, modifier);
-    return format("\033[%d~", number);
+    const std::string modifiers = modifier > 1 ? ";" + std::to_string(modifier) : "";
+    return "\033[" + std::to_string(number) + modifiers + "~";
 }
 
 // The control byte Ctrl gives with a character, or -1: letters and
@@ -123,13 +107,13 @@ std::string TerminalKeys::forKey(uint32_t keyValue, uint32_t state, uint32_t cha
     if (!bytes.empty()) return bytes;
     if (character == 0) character = characterOfKey(keyValue);
     if (character == 0) return std::string();
-    return typed(character, state, modes);
+    return typed(character, state);
 }
 
 // Cursor, editing, function and the few control keys; empty for others.
 std::string TerminalKeys::special(uint32_t key, int modifier, const Modes& modes) {
     const bool alt = ((modifier - 1) & 2) != 0;
-    const std::string escape = alt ? std::string(&kEsc, 1) : std::string();
+    const std::string escape = alt ? std::string(1, kEsc) : std::string();
     const bool cursorSs3 = modes.applicationCursorKeys;
     switch (key) {
     case XK_Up:
@@ -178,42 +162,40 @@ std::string TerminalKeys::special(uint32_t key, int modifier, const Modes& modes
     return keypadKey(key, modes.applicationKeypad);
 }
 
-// Keypad operators send ESC O and a letter in application keypad mode; the
-// digits keep typing digits while Num Lock is on, as in xterm.
+// Keypad operators and Enter send ESC O and a letter in application keypad
+// mode; the digits and the decimal point keep typing while Num Lock is on,
+// as in xterm.
 std::string TerminalKeys::keypadKey(uint32_t key, bool application) {
     if (key >= XK_KP_0 && key <= XK_KP_9) return utf8('0' + (key - XK_KP_0));
+    if (key == XK_KP_Decimal) return ".";
     struct Operator {
         uint32_t key;
         char character;
         const char* application;
     };
     static constexpr Operator kOperators[] = {
-        {XK_KP_Multiply, '*', "\033Oj"},  {XK_KP_Add, '+', "\033Ok"},
-        {XK_KP_Separator, ',', "\033Ol"}, {XK_KP_Subtract, '-', "\033Om"},
-        {XK_KP_Decimal, '.', "\033On"},   {XK_KP_Divide, '/', "\033Oo"},
+        {XK_KP_Multiply, '*', "\033Oj"},
+        {XK_KP_Add, '+', "\033Ok"},
+        {XK_KP_Subtract, '-', "\033Om"},
+        {XK_KP_Divide, '/', "\033Oo"},
     };
     for (const Operator& op : kOperators) {
-        if (op.key != key) continue;
-        if (application) return op.application;
-        return std::string(&op.character, 1);
+        if (op.key == key)
+            return application ? std::string(op.application) : std::string(1, op.character);
     }
     return std::string();
 }
 
 // A character with modifiers: plain and Shift alone belong to the input
 // method; Ctrl makes it a control byte; Alt sends ESC before it.
-std::string TerminalKeys::typed(uint32_t character, uint32_t state, const Modes&) {
+std::string TerminalKeys::typed(uint32_t character, uint32_t state) {
     const bool ctrl = state & KeyTranslator::kCtrl;
     const bool alt = state & KeyTranslator::kAlt;
     if (!ctrl && !alt) return std::string();
-    std::string bytes = alt ? std::string(&kEsc, 1) : std::string();
-    if (ctrl) {
-        const int control = controlByte(character);
-        if (control < 0) return bytes + utf8(character);
-        const char byte = static_cast<char>(control);
-        return bytes + std::string(&byte, 1);
-    }
-    return bytes + utf8(character);
+    const std::string prefix = alt ? std::string(1, kEsc) : std::string();
+    const int control = ctrl ? controlByte(character) : -1;
+    if (control >= 0) return prefix + static_cast<char>(control);
+    return prefix + utf8(character);
 }
 
 std::string TerminalKeys::forCode(uint32_t code, const Modes& modes) {

@@ -34,5 +34,5 @@ public:
 private:
     static std::string special(uint32_t keyValue, int modifier, const Modes& modes);
     static std::string keypadKey(uint32_t keyValue, bool application);
-    static std::string typed(uint32_t character, uint32_t state, const Modes& modes);
+    static std::string typed(uint32_t character, uint32_t state);
 };

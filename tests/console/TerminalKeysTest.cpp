@@ -84,6 +84,7 @@ TEST(TerminalKeysTest, ModesChangeWhatKeysSend) {
     EXPECT_EQ(TerminalKeys::forKey(XK_KP_Enter, 0, 0, application), "\033OM");
     EXPECT_EQ(TerminalKeys::forKey(XK_KP_Add, 0, '+', application), "\033Ok");
     EXPECT_EQ(TerminalKeys::forKey(XK_KP_0 + 5, 0, '5', application), "5");
+    EXPECT_EQ(TerminalKeys::forKey(XK_KP_Decimal, 0, '.', application), ".");
     EXPECT_EQ(TerminalKeys::forKey(XK_KP_Enter, 0, 0, TerminalKeys::Modes()), "\r");
     EXPECT_EQ(TerminalKeys::forKey(XK_Return, 0, 0, newLine), "\r\n");
     EXPECT_EQ(TerminalKeys::forCode(kbEnter, newLine), "\r\n");
