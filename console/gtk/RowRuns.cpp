@@ -48,7 +48,7 @@ void RowRuns::closeRun(Run& run, int endCell) {
 void RowRuns::build(const Cell* cells, int count) {
     m_text.clear();
     m_runs.clear();
-    m_wide.clear();
+    m_twoCell.clear();
     if (count <= 0) return;
     Run run{0, 0, 0, 0, cells[0].attr};
     for (int i = 0; i < count; ++i) {
@@ -60,7 +60,7 @@ void RowRuns::build(const Cell* cells, int count) {
         if (isContinuationCell(cell.ch)) {
             appendChar(' ');
         } else if (i + 1 < count && isContinuationCell(cells[i + 1].ch)) {
-            m_wide.push_back(Wide{i, characterOf(cell.ch), cell.attr});
+            m_twoCell.push_back(TwoCell{i, characterOf(cell.ch), cell.attr});
             appendChar(' ');
         } else {
             appendChar(characterOf(cell.ch));

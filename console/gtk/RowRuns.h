@@ -14,7 +14,7 @@
 //
 // Marks of the user screen's terminal: an underlined cell shows its
 // character; a character two cells wide and its continuation cell are two
-// blanks here, and the painter draws the character across both (wide()).
+// blanks here, and the painter draws the character across both (twoCellCharacters()).
 //
 // Reused row after row by the painter to keep its buffers allocated.
 class RowRuns {
@@ -28,7 +28,7 @@ public:
     };
 
     // A character drawn across its own cell and the continuation cell after it.
-    struct Wide {
+    struct TwoCell {
         int cell;
         uint32_t ch;
         uint8_t attribute;
@@ -38,7 +38,7 @@ public:
 
     const std::string& text() const { return m_text; }
     const std::vector<Run>& runs() const { return m_runs; }
-    const std::vector<Wide>& wide() const { return m_wide; }
+    const std::vector<TwoCell>& twoCellCharacters() const { return m_twoCell; }
 
 private:
     void appendChar(uint32_t ch);
@@ -46,5 +46,5 @@ private:
 
     std::string m_text;
     std::vector<Run> m_runs;
-    std::vector<Wide> m_wide;
+    std::vector<TwoCell> m_twoCell;
 };

@@ -20,12 +20,12 @@ TEST(RowRunsMarks, TwoCellCharactersAreDrawnApartAndUnderlineKeepsTheText) {
     runs.build(cells.data(), static_cast<int>(cells.size()));
     // A lone continuation (its character overwritten) is a blank too.
     EXPECT_EQ(runs.text(), "a      ");
-    ASSERT_EQ(runs.wide().size(), 2u);
-    EXPECT_EQ(runs.wide()[0].cell, 1);
-    EXPECT_EQ(runs.wide()[0].ch, 0x65E5u);
-    EXPECT_EQ(runs.wide()[0].attribute, 0x1E);
-    EXPECT_EQ(runs.wide()[1].cell, 4);
-    EXPECT_EQ(runs.wide()[1].ch, 0x672Cu);
+    ASSERT_EQ(runs.twoCellCharacters().size(), 2u);
+    EXPECT_EQ(runs.twoCellCharacters()[0].cell, 1);
+    EXPECT_EQ(runs.twoCellCharacters()[0].ch, 0x65E5u);
+    EXPECT_EQ(runs.twoCellCharacters()[0].attribute, 0x1E);
+    EXPECT_EQ(runs.twoCellCharacters()[1].cell, 4);
+    EXPECT_EQ(runs.twoCellCharacters()[1].ch, 0x672Cu);
 }
 
 } // namespace
