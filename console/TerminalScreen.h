@@ -33,13 +33,9 @@ public:
     void writeBack(int cursorSize);
     // Forgets changes not written back (the alternate screen's cells).
     void discardChanges() { m_dirtyTop = m_dirtyBottom = -1; }
-    void markAll() { markRows(0, m_rows - 1); }
 
     int columns() const { return m_columns; }
     int rows() const { return m_rows; }
-    Cell cell(int column, int row) const {
-        return m_cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
-    }
 
     // --- Modes ---
     bool autowrap = true;
@@ -116,6 +112,7 @@ private:
     Cell* rowCells(int row) { return m_cells[static_cast<size_t>(row)].data(); }
     Cell blank() const { return Cell{' ', attribute}; }
     void markRows(int first, int last);
+    void markAll() { markRows(0, m_rows - 1); }
     void putCharacter(uint32_t ch, int width);
     int putNarrowRun(const uint32_t* characters, int count);
     void splitWideAt(int column);
