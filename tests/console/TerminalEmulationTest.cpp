@@ -214,3 +214,42 @@ TEST_F(TerminalEmulationTest, PendingWrapSurvivesBetweenChunks) {
 }
 
 } // namespace
+
+namespace {
+
+// Every kind of sequence, text in every width and character set, controls
+// inside sequences: fed whole, split at every byte, and a byte at a time,
+// the screen comes out the same.
+const std::string kGrammarSample =
+    "\033#8\xe6\x97\xa5\xe6\x9c\xac\033P1;2|abc\033\\\033]11;?\007\033_x\007y\033\\"
+    "\033(0lqk\033(B\033)0\016x\017\033*0\033Nq\033[1\r;3H\033[\n2C\033[1\030Z"
+    "\033[4;31mu\033[0m\033[2;3r\033[?6h\033[2Hz\033[?6l\033[r\033[?7l0123456789ab"
+    "\033[?7h\xc3\xa9\xf0\x9f\x98\x80"
+    "e\xcc\x81\033[3g\033[1;3H\033H\r\tT\033[?5h";
+
+std::string snapshot(const std::vector<std::string>& chunks) {
+    test::HeadlessScreen screen(12, 5);
+    CTerminal& terminal = CUserScreen::attachTerminal(screen.console(), -1, false);
+    for (const std::string& chunk : chunks)
+        terminal.processOutput(chunk.c_str());
+    const std::string result = screen.text() + "|" + screen.attrs(0, 0, 11, 4) + "|" +
+                               std::to_string(screen.console().cursorColumn()) + "," +
+                               std::to_string(screen.console().cursorRow());
+    CUserScreen::detachTerminal(screen.console());
+    return result;
+}
+
+TEST(TerminalGrammar, SplittingTheStreamAnywhereChangesNothing) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    const std::string whole = snapshot({kGrammarSample});
+    for (size_t split = 1; split < kGrammarSample.size(); ++split) {
+        SCOPED_TRACE("split at " + std::to_string(split));
+        EXPECT_EQ(snapshot({kGrammarSample.substr(0, split), kGrammarSample.substr(split)}), whole);
+    }
+    std::vector<std::string> bytes;
+    for (char c : kGrammarSample)
+        bytes.emplace_back(1, c);
+    EXPECT_EQ(snapshot(bytes), whole) << "one byte at a time";
+}
+
+} // namespace
