@@ -38,13 +38,6 @@ bool isIntermediate(unsigned char byte) {
 
 } // namespace
 
-void TerminalParser::reset() {
-    m_text.clear();
-    m_state = Ground;
-    m_utf8Needed = 0;
-    m_utf8Length = 0;
-}
-
 void TerminalParser::feed(const char* bytes, int length) {
     int i = 0;
     while (i < length) {

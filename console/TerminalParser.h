@@ -57,8 +57,6 @@ public:
     explicit TerminalParser(Handler& handler) : m_handler(handler) {}
 
     void feed(const char* bytes, int length);
-    // Back to plain text; a half-read sequence or character is dropped.
-    void reset();
     // True when no sequence or character is half read.
     bool idle() const { return m_state == Ground && m_utf8Needed == 0; }
 
