@@ -247,8 +247,8 @@ int TerminalScreen::putNarrowRun(const uint32_t* characters, int count) {
     const int room = m_columns - m_column;
     while (n < room && n < count && characters[n] < kFirstUncommonWidth)
         ++n;
-    splitWideAt(m_column);
-    splitWideAt(m_column + n);
+    splitWideAt(m_row, m_column);
+    splitWideAt(m_row, m_column + n);
     const uint32_t mark = underline ? kCellUnderline : 0;
     Cell* line = rowCells(m_row) + m_column;
     for (int k = 0; k < n; ++k)
@@ -281,8 +281,8 @@ void TerminalScreen::putCharacter(uint32_t ch, int width) {
         if (m_column + width < m_columns && isContinuationCell(line[m_columns - 1].ch))
             line[m_columns - 1] = blank();
     }
-    splitWideAt(m_column);
-    splitWideAt(m_column + width);
+    splitWideAt(m_row, m_column);
+    splitWideAt(m_row, m_column + width);
     const uint32_t mark = underline ? kCellUnderline : 0;
     line[m_column] = Cell{ch | mark, attribute};
     if (width == 2) line[m_column + 1] = Cell{kCellContinuation | mark, attribute};
@@ -295,11 +295,12 @@ void TerminalScreen::putCharacter(uint32_t ch, int width) {
     }
 }
 
-// Before a cell is overwritten: when it is a half of a wide character, the
-// other half becomes a blank, so no half-character is left behind.
-void TerminalScreen::splitWideAt(int column) {
+// Before cells from `column` on are overwritten, erased or moved: a wide
+// character standing across that edge becomes two blanks, so no half of one
+// is left behind.
+void TerminalScreen::splitWideAt(int row, int column) {
     if (column <= 0 || column >= m_columns) return;
-    Cell* line = rowCells(m_row);
+    Cell* line = rowCells(row);
     if (isContinuationCell(line[column].ch)) {
         line[column - 1] = Cell{' ', line[column - 1].attr};
         line[column] = Cell{' ', line[column].attr};
@@ -372,6 +373,8 @@ void TerminalScreen::eraseCells(int row, int from, int to) {
     from = std::clamp(from, 0, m_columns);
     to = std::clamp(to, 0, m_columns);
     if (from >= to) return;
+    splitWideAt(row, from);
+    splitWideAt(row, to);
     std::fill(rowCells(row) + from, rowCells(row) + to, blank());
     markRows(row, row);
 }
@@ -425,6 +428,7 @@ void TerminalScreen::eraseCharacters(int count) {
 void TerminalScreen::insertCharacters(int count) {
     m_wrapPending = false;
     count = std::min(count, m_columns - m_column);
+    splitWideAt(m_row, m_column);
     Cell* line = rowCells(m_row);
     std::copy_backward(line + m_column, line + m_columns - count, line + m_columns);
     std::fill(line + m_column, line + m_column + count, blank());
@@ -434,6 +438,8 @@ void TerminalScreen::insertCharacters(int count) {
 void TerminalScreen::deleteCharacters(int count) {
     m_wrapPending = false;
     count = std::min(count, m_columns - m_column);
+    splitWideAt(m_row, m_column);
+    splitWideAt(m_row, m_column + count);
     Cell* line = rowCells(m_row);
     std::copy(line + m_column + count, line + m_columns, line + m_column);
     std::fill(line + m_columns - count, line + m_columns, blank());

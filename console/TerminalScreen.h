@@ -115,7 +115,7 @@ private:
     void markAll() { markRows(0, m_rows - 1); }
     void putCharacter(uint32_t ch, int width);
     int putNarrowRun(const uint32_t* characters, int count);
-    void splitWideAt(int column);
+    void splitWideAt(int row, int column);
     void scrollUp(int top, int bottom, int lines, bool keep);
     void scrollDown(int top, int bottom, int lines);
     void eraseCells(int row, int from, int to);

@@ -140,6 +140,14 @@ TEST_F(TerminalEmulationTest, WideCharactersTakeTwoCells) {
         {"overwriting a half blanks the other", "\xe6\x97\xa5\xe6\x9c\xac\033[1;2HX",
          " X\xe6\x9c\xac\n\n\n", "2,0"},
         {"combining marks take no cell", "e\xcc\x81x", "ex\n\n\n", "2,0"},
+        {"erasing a half erases the whole",
+         "a\xe6\x97\xa5"
+         "b\033[1;3H\033[K",
+         "a\n\n\n", "2,0"},
+        {"deleting a half blanks the other",
+         "\xe6\x97\xa5"
+         "b\033[1;2H\033[P",
+         " b\n\n\n", "1,0"},
     });
     start().processOutput("\xe6\x97\xa5");
     EXPECT_EQ(console().cellAt(0, 0).ch, 0x65E5u);
