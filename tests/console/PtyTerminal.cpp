@@ -4,6 +4,7 @@
 #include "console/CTerminal.h"
 #include "console/CUserScreen.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -98,6 +99,15 @@ bool PtyTerminal::settle(int quietMs, int limitMs) {
     }
     m_terminal->flush();
     return false;
+}
+
+bool PtyTerminal::settleUntil(const std::function<bool()>& shown, int limitMs) {
+    const int64_t end = nowMs() + limitMs;
+    do {
+        settle(300, static_cast<int>(std::max<int64_t>(end - nowMs(), 1)));
+        if (shown()) return true;
+    } while (nowMs() < end && !ended());
+    return shown();
 }
 
 bool PtyTerminal::ended() {

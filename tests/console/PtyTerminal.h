@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     // Interprets output until none has come for quietMs, or limitMs in all
     // have passed; false when the time ran out first.
     bool settle(int quietMs = 300, int limitMs = 10000);
+    // Settles until `shown` holds (a slow machine may pause mid-screen), at
+    // most limitMs in all; returns whether it holds.
+    bool settleUntil(const std::function<bool()>& shown, int limitMs = 20000);
     // True once the child has ended (its output read to the end).
     bool ended();
 

@@ -40,10 +40,12 @@ TEST(TerminalVttestTest, CursorMovementFrameIsDrawnCellByCell) {
     test::HeadlessScreen screen(80, 25);
     test::PtyTerminal vttest(screen.console(), {"/usr/bin/vttest"});
     ASSERT_TRUE(vttest.started());
-    vttest.settle();
-    ASSERT_NE(screen.text().find("Test of cursor movements"), std::string::npos) << screen.text();
+    auto shows = [&screen](const char* text) {
+        return [&screen, text] { return screen.text().find(text) != std::string::npos; };
+    };
+    ASSERT_TRUE(vttest.settleUntil(shows("Enter choice number"))) << screen.text();
     vttest.type("1\r");
-    vttest.settle();
+    ASSERT_TRUE(vttest.settleUntil(shows("Push <RETURN>"))) << screen.text();
     for (int row = 0; row < 24; ++row) {
         for (int column = 0; column < 80; ++column) {
             const char expected = expectedCell(column, row);
