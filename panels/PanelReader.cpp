@@ -2,6 +2,7 @@
 
 #include "foundation/CaseTable.h"
 #include "panels/DirReadFeedback.h"
+#include "panels/CTreeSet.h"
 #include "panels/DirScanner.h"
 #include "panels/EntrySort.h"
 #include "panels/EntryStore.h"
@@ -154,10 +155,15 @@ bool PanelReader::prepare(TPanel& panel) {
     panel.readError = 0;
     if (!panel.archive && panel.path[0] == L'/')
         lookupMount(panel.path, panel.fileSystemType, panel.mountPath);
+    if (panel.style == Settings::kStyleTree && !panel.archive && !panel.tree)
+        CTreeSet::instance().get(panel);
     if (panel.style == Settings::kStyleTree && panel.tree) {
         panel.tree->readInto(panel);
         return false;
     }
+    // Directory sizes found earlier are shown once a tree is known.
+    if (settings().RetainCount && !panel.tree && !panel.archive)
+        panel.tree = CTreeSet::instance().loadedOrNull();
     return true;
 }
 
