@@ -72,10 +72,15 @@ CTree* CTreeSet::loadedOrNull(const Westring& root) {
     return nullptr;
 }
 
+CTree& CTreeSet::systemTree() {
+    CTree& tree = treeFor(Westring(L"/"));
+    if (!tree.loaded && !loadFromFile(tree)) rescan(tree);
+    return tree;
+}
+
 CTree* CTreeSet::get(TPanel& panel) {
     if (panel.inArchive()) return nullptr;
-    CTree& tree = treeFor(Westring(L"/"));
-    if (!tree.loaded && !loadFromFile(tree) && rescan(tree)) save(tree);
+    CTree& tree = systemTree();
     panel.tree = &tree;
     if (panel.other && !panel.other->inArchive()) panel.other->tree = &tree;
     return &tree;

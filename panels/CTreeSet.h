@@ -30,6 +30,8 @@ public:
     // time, or scanned when the file is missing or another tree's. Null
     // inside an archive. Hands the tree to both panels.
     CTree* get(TPanel& panel);
+    // The same without a panel (dialogs that pick a directory).
+    CTree& systemTree();
     // The tree for `root`, loaded from the file if one matches; never scans.
     CTree* loadedOrNull(const Westring& root = Westring(L"/"));
     // Scans the tree again (Ctrl-R); false when stopped.

@@ -51,37 +51,17 @@ bool TreePanel::follow(TPanel& panel) {
     return true;
 }
 
-void TreePanel::setExpanded(TREENODE* node, bool expanded, bool all) {
-    if (node->depth == 0 && !expanded) {
-        // The root stays open; "all" still folds everything under it.
-        if (!all) return;
-    } else {
-        node->expanded = expanded;
-    }
-    if (!all) return;
-    std::vector<TREENODE*> pending;
-    for (TREENODE* c = node->child; c; c = c->next)
-        pending.push_back(c);
-    while (!pending.empty()) {
-        TREENODE* n = pending.back();
-        pending.pop_back();
-        n->expanded = expanded;
-        for (TREENODE* c = n->child; c; c = c->next)
-            pending.push_back(c);
-    }
-}
-
 void TreePanel::expand(TPanel& panel, bool all) {
     TREENODE* node = nodeAt(panel, panel.currentIndex());
     if (!node) return;
-    setExpanded(node, true, all);
+    TreeRows::setExpanded(node, true, all);
     relist(panel);
 }
 
 void TreePanel::collapse(TPanel& panel, bool all) {
     TREENODE* node = nodeAt(panel, panel.currentIndex());
     if (!node) return;
-    setExpanded(node, false, all);
+    TreeRows::setExpanded(node, false, all);
     relist(panel);
 }
 

@@ -37,5 +37,4 @@ public:
 
 private:
     static void relist(TPanel& panel);
-    static void setExpanded(TREENODE* node, bool expanded, bool all);
 };

@@ -53,6 +53,13 @@ Westring TreeRows::linePrefix(const TREENODE* node) {
     return prefix;
 }
 
+void TreeRows::setExpanded(TREENODE* node, bool expanded, bool all) {
+    if (node->depth > 0 || expanded) node->expanded = expanded;
+    if (!all) return;
+    for (TREENODE* n = node->child; n && n->depth > node->depth; n = CTree::following(n))
+        n->expanded = expanded;
+}
+
 void TreeRows::reveal(TREENODE* node) {
     for (TREENODE* p = node ? node->parent : nullptr; p; p = p->parent)
         p->expanded = 1;

@@ -23,6 +23,9 @@ public:
     // root, nothing for the root.
     static Westring linePrefix(const TREENODE* node);
     static Westring rowText(const TREENODE* node) { return linePrefix(node) + node->name; }
+    // Opens or folds node; with `all` every node below it too. The root
+    // itself never folds.
+    static void setExpanded(TREENODE* node, bool expanded, bool all);
     // Expands every ancestor of node.
     static void reveal(TREENODE* node);
 
