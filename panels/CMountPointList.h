@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/TObjectStore.h"
+#include "panels/MountTableWatch.h"
 #include "panels/TMountPoint.h"
 
-#include <ctime>
 #include <string>
 
 // The mounted file systems in the order of the mount table.
@@ -16,7 +16,7 @@ public:
     // opened.
     bool read(bool all, const char* table = kDefaultTable);
     // True when the table has changed since it was read.
-    bool changed() const;
+    bool changed();
 
     // The mount point that is the longest prefix of `path` ending at a "/" or
     // at the end of path; null when none qualifies. Of two mounts on the same
@@ -30,7 +30,7 @@ public:
 
 private:
     bool wanted(const TMountPoint& mount) const;
+    void addLine(char* line, bool all);
 
-    std::string m_table = kDefaultTable; // a copy: the caller's text may not last
-    struct timespec m_modified {};
+    MountTableWatch m_watch;
 };

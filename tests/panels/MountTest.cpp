@@ -8,8 +8,12 @@
 #include "tests/support/screen/HeadlessScreen.h"
 
 #include <chrono>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using paneltest::utf8;
 
@@ -76,6 +80,62 @@ TEST(CMountPointList, LaterMountOnTheSamePathHidesTheEarlierOne) {
     ASSERT_TRUE(list.read(true, path.c_str()));
     EXPECT_EQ(utf8(list.longestMount(L"/home/user")->type), "ext4");
     EXPECT_EQ(utf8(list.longestMount(L"/mnt/photos")->type), "vfat");
+}
+
+TEST(CMountPointList, FixtureTableChangeIsSeenByContents) {
+    test::TempDir dir;
+    std::string path = table(dir);
+    CMountPointList list;
+    ASSERT_TRUE(list.read(true, path.c_str()));
+    EXPECT_FALSE(list.changed());
+    dir.write("mtab", test::readFile(path)); // same contents, new time
+    EXPECT_FALSE(list.changed());
+    dir.write("mtab", test::readFile(path) + "/dev/sdd1 /mnt/usb vfat rw 0 0\n");
+    EXPECT_TRUE(list.changed());
+    EXPECT_TRUE(list.changed()); // until read again
+    ASSERT_TRUE(list.read(true, path.c_str()));
+    EXPECT_FALSE(list.changed());
+    EXPECT_EQ(list.count(), 6);
+}
+
+namespace {
+
+// Runs in a child with a private mount namespace: the list read before a
+// tmpfs is mounted must notice the mount and, read again, give the new
+// mount's type. Returns the number of the failed step, 0 when all passed.
+int mountAfterStartUp(const std::string& point) {
+    if (unshare(CLONE_NEWNS) != 0) return 100;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 101;
+    CMountPointList list;
+    if (!list.read(false)) return 1;
+    if (list.changed()) return 3;
+    if (mount("vn-test", point.c_str(), "tmpfs", 0, "size=1m") != 0) return 102;
+    if (!list.changed()) return 4;
+    if (!list.read(true)) return 6;
+    const TMountPoint* mount = list.longestMount(Westring::fromUtf8((point + "/sub").c_str()));
+    if (!mount || !mount->type.sameAs(L"tmpfs")) return 7;
+    if (!list.read(false) || list.longestMount(Westring::fromUtf8(point.c_str()))->type.sameAs(L"tmpfs"))
+        return 8; // tmpfs stays hidden from the chooser
+    umount(point.c_str());
+    if (!list.changed()) return 9;
+    return 0;
+}
+
+} // namespace
+
+TEST(CMountPointList, MountMadeAfterStartUpIsNoticed) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    test::TempDir dir;
+    std::string point = dir.mkdir("mnt");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(mountAfterStartUp(point));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    int step = WEXITSTATUS(status);
+    if (step == 100 || step == 101 || step == 102) GTEST_SKIP() << "no private mounts here";
+    EXPECT_EQ(step, 0) << "failed at step " << step;
 }
 
 TEST(DirReadProgress, ShowsCountAndSpinnerAfterTheDelay) {
