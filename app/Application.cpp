@@ -10,6 +10,7 @@
 #include "app/FileCommandKeys.h"
 #include "app/RunCommands.h"
 #include "app/Setup.h"
+#include "app/TreeCommands.h"
 #include "app/WindowTitle.h"
 #include "console/CConsole.h"
 #include "console/CUserScreen.h"
@@ -114,6 +115,7 @@ void Application::installCommands() {
     DirectoryCommands::install(keys);
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
+    TreeCommands::install(keys);
     RunCommands::attach(*m_loop);
 }
 

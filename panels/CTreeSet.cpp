@@ -107,6 +107,17 @@ void CTreeSet::save(CTree& tree) {
                Westring());
 }
 
+Westring CTreeSet::lookup(const Westring& name) {
+    CTree* tree = loadedOrNull();
+    const TREENODE* node = tree ? tree->findTail(name) : nullptr;
+    return node ? tree->pathOf(node) : Westring();
+}
+
+void CTreeSet::saveModified() {
+    for (int i = 0; i < count(); ++i)
+        save(*peek(i));
+}
+
 void CTreeSet::forget() {
     clear();
 }
@@ -116,7 +127,6 @@ void CTreeSet::directoryAdded(const Westring& path) {
         CTree* tree = peek(i);
         if (!tree->loaded) continue;
         tree->directoryAdded(path);
-        save(*tree);
     }
 }
 
@@ -125,7 +135,6 @@ void CTreeSet::directoryRemoved(const Westring& path) {
         CTree* tree = peek(i);
         if (!tree->loaded) continue;
         tree->directoryRemoved(path);
-        save(*tree);
     }
 }
 
@@ -134,6 +143,5 @@ void CTreeSet::directoryMoved(const Westring& from, const Westring& to) {
         CTree* tree = peek(i);
         if (!tree->loaded) continue;
         tree->directoryMoved(from, to);
-        save(*tree);
     }
 }

@@ -42,8 +42,15 @@ public:
     // Drops every tree (tests, and a changed "TreeDir").
     void forget();
 
-    // Keeping every loaded tree in step with the file system; each tree that
-    // changed is saved.
+    // The directory of the system tree (loaded from its file, never scanned)
+    // whose path ends with `name` (one or more components), first in tree
+    // order; empty when none.
+    Westring lookup(const Westring& name);
+    // Saves every tree that changed.
+    void saveModified();
+
+    // Keeping every loaded tree in step with the file system; the command
+    // saves the trees once it is done (saveModified).
     void directoryAdded(const Westring& path);
     void directoryRemoved(const Westring& path);
     void directoryMoved(const Westring& from, const Westring& to);

@@ -1,0 +1,126 @@
+#include "app/TreeCommands.h"
+
+#include "app/KeyTable.h"
+#include "app/MainLoop.h"
+#include "app/MenuCodes.h"
+#include "app/MountCommands.h"
+#include "console/KeyCodes.h"
+#include "panels/CTreeDlg.h"
+#include "panels/DirectorySize.h"
+#include "panels/PanelCommands.h"
+#include "panels/PanelNavigation.h"
+#include "panels/TPanel.h"
+#include "panels/TreePanel.h"
+#include "shell/Settings.h"
+
+#include <unordered_map>
+
+namespace {
+
+// The handlers the wrapped keys had before this module was installed.
+std::unordered_map<uint32_t, KeyTable::Handler> s_previous;
+
+const uint32_t kWrappedKeys[] = {
+    kbUp, kbDown, kbPgUp, kbPgDn, kbHome, kbEnd, kbGreyPlus, kbGreyMinus,
+    kbCtrlGreyPlus, kbCtrlShiftGreyPlus, kbCtrlGreyMinus, kbCtrlShiftGreyMinus,
+    kbAltUp, kbAltDown, kbCtrl('r'), kbEnter, kbCtrlPgDn,
+};
+
+} // namespace
+
+void TreeCommands::install(KeyTable& keys) {
+    for (uint32_t code : kWrappedKeys) {
+        s_previous[code] = keys.find(code);
+        keys.add(code, treeKey);
+    }
+    s_previous[kbF3] = keys.find(kbF3);
+    keys.add(kbF3, viewOrSize);
+    keys.add(kbAltF10, treeDialog);
+    keys.add(kbCtrl('q'), directorySize);
+    keys.add(MenuCode::kTreeLeft, treeStyle);
+    keys.add(MenuCode::kTreeRight, treeStyle);
+    MountCommands::install(keys);
+}
+
+void TreeCommands::callPrevious(MainLoop& loop, uint32_t code) {
+    auto found = s_previous.find(code);
+    if (found != s_previous.end() && found->second) found->second(loop, code);
+}
+
+// Alt-F10: the chosen directory goes to the active panel (a tree panel
+// moves its cursor there, and its file list follows).
+void TreeCommands::treeDialog(MainLoop& loop, uint32_t) {
+    TPanel& panel = loop.activePanel();
+    if (!panel.visible) return;
+    Westring start = panel.inArchive() ? Westring(L"/") : panel.path;
+    Westring chosen = CTreeDlg::choose(start);
+    if (!chosen.empty()) {
+        if (panel.kind != kPanelFiles) panel.kind = kPanelFiles;
+        PanelNavigation::changeDirectory(panel, chosen);
+        if (TreePanel::isTree(panel) && panel.other && panel.other->visible)
+            PanelNavigation::changeDirectory(*panel.other, panel.path);
+    }
+    loop.panel(0).redraw = loop.panel(1).redraw = true;
+    loop.setRedraw(MainLoop::kRedrawAll);
+}
+
+void TreeCommands::directorySize(MainLoop& loop, uint32_t) {
+    DirectorySize::run(loop.activePanel());
+    loop.setRedraw(MainLoop::kRedrawAll);
+}
+
+// F3 on a directory counts its size; on anything else it is the viewer's.
+void TreeCommands::viewOrSize(MainLoop& loop, uint32_t code) {
+    TPanel& panel = loop.activePanel();
+    entry* e = panel.visible && panel.kind == kPanelFiles ? panel.current() : nullptr;
+    if (e && e->isDirectory() && !e->isParent() && !panel.inArchive()) {
+        directorySize(loop, code);
+        return;
+    }
+    callPrevious(loop, code);
+}
+
+void TreeCommands::treeStyle(MainLoop& loop, uint32_t code) {
+    int side = code == MenuCode::kTreeLeft ? 0 : 1;
+    TPanel& panel = loop.panel(side);
+    PanelCommands::setStyle(panel, Settings::kStyleTree);
+    if (!panel.visible) loop.setPanelVisible(side, true);
+    loop.setRedraw(MainLoop::kRedrawAll);
+}
+
+void TreeCommands::treeKey(MainLoop& loop, uint32_t code) {
+    if (!loop.panelsOff() && TreePanel::isTree(loop.activePanel()) && handleInTree(loop, code)) {
+        loop.activePanel().redraw = true;
+        return;
+    }
+    callPrevious(loop, code);
+}
+
+// False for the keys a tree panel leaves to their usual handlers.
+bool TreeCommands::handleInTree(MainLoop& loop, uint32_t code) {
+    TPanel& panel = loop.activePanel();
+    switch (code) {
+    case kbGreyPlus: TreePanel::expand(panel, false); return true;
+    case kbGreyMinus: TreePanel::collapse(panel, false); return true;
+    case kbCtrlGreyPlus:
+    case kbCtrlShiftGreyPlus: TreePanel::expand(panel, true); return true;
+    case kbCtrlGreyMinus:
+    case kbCtrlShiftGreyMinus: TreePanel::collapse(panel, true); return true;
+    case kbAltUp: TreePanel::sameDepth(panel, -1); return true;
+    case kbAltDown: TreePanel::sameDepth(panel, 1); return true;
+    case kbCtrl('r'):
+        TreePanel::rescan(panel);
+        return true;
+    case kbCtrlPgDn: return true;
+    case kbEnter:
+        // With an empty command line Enter goes over to the file list that
+        // shows the directory under the cursor.
+        if (!loop.commandLine().text().empty()) return false;
+        if (panel.other && panel.other->visible) loop.setActiveSide(1 - loop.activeSide());
+        return true;
+    default:
+        callPrevious(loop, code); // the cursor keys move as in any panel
+        TreePanel::follow(panel);
+        return true;
+    }
+}
