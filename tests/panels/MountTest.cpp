@@ -1,12 +1,15 @@
 #include "console/CConsole.h"
 #include "console/KeyCodes.h"
+#include "panels/CMountPointDlg.h"
 #include "panels/CMountPointList.h"
+#include "panels/MountEject.h"
 #include "panels/ConsoleDirReadFeedback.h"
 #include "panels/DirReadProgress.h"
 
 #include "PanelFixture.h"
 #include "tests/support/screen/HeadlessScreen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <sched.h>
 #include <sys/mount.h>
@@ -165,3 +168,106 @@ TEST(ConsoleDirReadFeedback, BreakFlagAndErrorBox) {
     EXPECT_FALSE(screen.console().keyAvailable());
     EXPECT_EQ(screen.row(12), std::string(80, ' ')); // and the box is gone
 }
+
+namespace {
+
+// A panel and a mount table whose mount points are real directories, so
+// that choosing one can change the panel there.
+class MountDialogTest : public paneltest::PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        dir.mkdir("disk");
+        dir.mkdir("usb stick");
+        dir.mkdir("new");
+        tablePath = dir.write("mtab", line("/dev/sda1", "disk", "ext4") +
+                                          line("/dev/sdb1", "usb\\040stick", "vfat"));
+        panel.path = Westring::fromUtf8(dir.path().c_str());
+        MountEject::setEjector(nullptr);
+    }
+    void TearDown() override {
+        MountEject::setEjector(nullptr);
+        PanelTest::TearDown();
+    }
+    std::string line(const char* device, const char* point, const char* type) {
+        return std::string(device) + " " + dir.path() + "/" + point + " " + type + " rw 0 0\n";
+    }
+    bool choose() { return CMountPointDlg::choose(panel, true, tablePath.c_str()); }
+
+    test::HeadlessScreen screen{80, 25};
+    test::TempDir dir;
+    std::string tablePath;
+    TPanel panel;
+};
+
+TEST_F(MountDialogTest, EnterSendsThePanelToTheChosenMountPoint) {
+    screen.pushKeys({kbDown, kbEnter});
+    EXPECT_TRUE(choose());
+    EXPECT_EQ(utf8(panel.path), dir.path() + "/usb stick");
+    EXPECT_GE(panel.count, 1) << "the panel is read";
+}
+
+TEST_F(MountDialogTest, ColumnsTitleAndEjectHint) {
+    std::string shown;
+    screen.window().setStarvationLimit(50);
+    screen.window().setFailureHandler([&](const std::string&) {
+        if (shown.empty()) shown = screen.text();
+    });
+    EXPECT_FALSE(choose());
+    EXPECT_NE(shown.find(" Mount Points "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Alt-E=Eject"), std::string::npos) << shown;
+    auto pad = [](std::string text, size_t width) {
+        text.resize(std::max(text.size(), width), ' ');
+        return text;
+    };
+    size_t width = std::max<size_t>(20, dir.path().size() + 10); // ".../usb stick"
+    std::string heading = pad("Device", 12) + pad("Mount Point", width + 1) + "File System";
+    std::string row = pad("/dev/sda1", 12) + pad(dir.path() + "/disk", width + 1) + "ext4";
+    EXPECT_NE(shown.find("║ " + heading + " ║"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("║ " + row + "        ║"), std::string::npos) << shown;
+}
+
+MountEject::Result failingEject(const Westring&, Westring& message) {
+    message = L"Not ejectable here";
+    return MountEject::kFailed;
+}
+
+TEST_F(MountDialogTest, FailedEjectShowsGiosMessageAndKeepsTheDialog) {
+    MountEject::setEjector(failingEject);
+    std::string box;
+    screen.window().setStarvationLimit(50);
+    screen.window().setFailureHandler([&](const std::string&) {
+        if (box.empty()) box = screen.text();
+    });
+    // Alt-E; the error box waits and, starved, gets Esc; the dialog is
+    // still there and takes Down and Enter.
+    screen.window().setStarvationKeys({kbEsc, kbDown, kbEnter});
+    screen.pushKeys({kbAlt('e')});
+    bool changed = choose();
+    EXPECT_NE(box.find(" Error ejecting "), std::string::npos) << box;
+    EXPECT_NE(box.find("Not ejectable here"), std::string::npos) << box;
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(utf8(panel.path), dir.path() + "/usb stick");
+}
+
+TEST_F(MountDialogTest, TableChangeRefreshesTheOpenDialog) {
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        dir.write("mtab", test::readFile(tablePath) + line("/dev/sdc1", "new", "ext4"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        screen.pushKeys({kbEnd, kbEnter});
+    });
+    bool changed = choose();
+    later.join();
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(utf8(panel.path), dir.path() + "/new");
+}
+
+TEST_F(MountDialogTest, EmptyOrMissingTableShowsNothing) {
+    tablePath = dir.write("mtab", "");
+    EXPECT_FALSE(choose());
+    tablePath = dir / "missing";
+    EXPECT_FALSE(choose());
+}
+
+} // namespace
