@@ -3,6 +3,7 @@
 #include "foundation/FileNameCodec.h"
 #include "panels/CTree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
@@ -22,13 +23,14 @@ bool isDot(const char* name) {
 }
 
 // Calls found(name) for every subdirectory of the open directory fd (which
-// it takes over), links excluded.
+// it takes over), links excluded, in name order.
 template <class Found> void forEachSubdirectory(int fd, Found found) {
     DIR* dir = fdopendir(fd);
     if (!dir) {
         close(fd);
         return;
     }
+    std::vector<std::string> names;
     while (struct dirent* d = readdir(dir)) {
         if (isDot(d->d_name)) continue;
         bool directory = d->d_type == DT_DIR;
@@ -37,9 +39,12 @@ template <class Found> void forEachSubdirectory(int fd, Found found) {
             directory = fstatat(dirfd(dir), d->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
                         S_ISDIR(status.st_mode);
         }
-        if (directory) found(d->d_name);
+        if (directory) names.emplace_back(d->d_name);
     }
     closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        found(name.c_str());
 }
 
 int openDirectory(int parentFd, const char* name) {
