@@ -174,13 +174,25 @@ void Application::shutDown() {
 }
 
 int runProgram(int argc, char** argv, const ConsoleWindowFactory& attachWindow) {
+    // --help and --version answer before any window exists, so they work
+    // without a display.
+    ProgramArguments arguments;
+    ProgramArguments::Result parsed = arguments.parse(argc, argv, PathNormaliser::currentDirectory());
+    if (parsed == ProgramArguments::kHelp) {
+        std::printf("%s\n%s\n", ProgramArguments::usageText(), ProgramArguments::helpText());
+        return 0;
+    }
+    if (parsed == ProgramArguments::kVersion) {
+        std::printf("Varnel %s\n", VARNEL_VERSION);
+        return 0;
+    }
+
     std::unique_ptr<CConsole> console = std::make_unique<CConsole>();
     CConsole::setCurrent(console.get());
     if (attachWindow) attachWindow(*console, argc, argv);
 
-    ProgramArguments arguments;
     int exitCode = 0;
-    switch (arguments.parse(argc, argv, PathNormaliser::currentDirectory())) {
+    switch (parsed) {
     case ProgramArguments::kUsage:
         std::printf("%s\n", ProgramArguments::usageText());
         exitCode = 1;
@@ -189,7 +201,7 @@ int runProgram(int argc, char** argv, const ConsoleWindowFactory& attachWindow) 
         std::printf("%s\n", ProgramArguments::noFileText());
         exitCode = 1;
         break;
-    case ProgramArguments::kOk: {
+    default: {
         Application application(*console);
         int result = application.startUp(arguments);
         if (result < 0) {

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 
 const char* ProgramArguments::usageText() {
@@ -12,7 +13,13 @@ const char* ProgramArguments::usageText() {
            "\t-v: invoke internal viewer\n"
            "\t-e: invoke internal editor\n"
            "\t-l: specify left panel's directory\n"
-           "\t-r: specify right panel's directory";
+           "\t-r: specify right panel's directory\n"
+           "\t-x: write the exit directory file";
+}
+
+const char* ProgramArguments::helpText() {
+    return "\t--help: show this text and exit\n"
+           "\t--version: show the version and exit";
 }
 
 bool ProgramArguments::isOption(const char* argument) {
@@ -24,6 +31,8 @@ ProgramArguments::Result ProgramArguments::parse(int argc, const char* const* ar
     if (argc > 0 && argv[0]) programPath = fileNameToWide(argv[0]);
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
+        if (std::strcmp(argument, "--help") == 0) return kHelp;
+        if (std::strcmp(argument, "--version") == 0) return kVersion;
         if (!isOption(argument)) {
             takePlainArgument(argument, currentDirectory);
             continue;

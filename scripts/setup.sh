@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils xclip imagemagick xterm
   zip unzip tar bzip2 gzip 7zip lhasa arj
   time
+  lintian appstream desktop-file-utils man-db dpkg-dev
 )
 
 missing=()

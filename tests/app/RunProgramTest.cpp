@@ -40,6 +40,37 @@ TEST_F(RunProgramTest, UnknownOptionPrintsUsage) {
     EXPECT_EQ(m_output, std::string(ProgramArguments::usageText()) + "\n");
 }
 
+// Both answer before a window is made, so they work without a display.
+TEST_F(RunProgramTest, HelpAndVersionExitZeroWithoutAWindow) {
+    const std::string help = std::string(ProgramArguments::usageText()) + "\n" +
+                             ProgramArguments::helpText() + "\n";
+    struct Case {
+        std::vector<std::string> words;
+        std::string output;
+    } cases[] = {{{"--help"}, help},
+                 {{"-l", "/tmp", "--help"}, help},
+                 {{"--version"}, "Varnel " VARNEL_VERSION "\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.back());
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "vn");
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(&w[0]);
+        argv.push_back(nullptr);
+        bool windowMade = false;
+        testing::internal::CaptureStdout();
+        int code = runProgram(static_cast<int>(words.size()), argv.data(),
+                              [&windowMade](CConsole&, int&, char**&) {
+                                  windowMade = true;
+                                  return -1;
+                              });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_FALSE(windowMade);
+    }
+}
+
 TEST_F(RunProgramTest, LoneEditOptionNeedsAFile) {
     EXPECT_EQ(runWith({"-e"}, {}), 1);
     EXPECT_EQ(m_output, "No file specified\n");
