@@ -32,6 +32,9 @@ CMountPointListBox::Columns CMountPointDlg::columnsFor(const CMountPointList& li
         columns.mountPoint = std::max(columns.mountPoint, mount->mountPoint.length());
         columns.type = std::max(columns.type, mount->type.length());
     }
+    // On a narrow screen the mount points give way (they are cut).
+    int room = CConsole::current()->columns() - 4 - columns.device - columns.type - 3;
+    columns.mountPoint = std::max(10, std::min(columns.mountPoint, room));
     return columns;
 }
 

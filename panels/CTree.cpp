@@ -89,12 +89,17 @@ TREENODE* CTree::addChild(TREENODE* parent, const Westring& name, TREENODE* afte
     return node;
 }
 
-void CTree::remove(TREENODE* node) {
-    if (!node || node == m_root) return;
+void CTree::unlink(TREENODE* node) {
     TREENODE** link = &node->parent->child;
     while (*link && *link != node)
         link = &(*link)->next;
     if (*link) *link = node->next;
+    node->next = nullptr;
+}
+
+void CTree::remove(TREENODE* node) {
+    if (!node || node == m_root) return;
+    unlink(node);
     freeBelow(node);
     delete node;
     for (auto& rows : m_rows)
@@ -190,22 +195,14 @@ void CTree::directoryMoved(const Westring& from, const Westring& to) {
     if (node == m_root) return;
     for (TREENODE* p = parent; p; p = p->parent)
         if (p == node) return; // into itself: the system refused it
-    if (!parent || find(to)) {
+    if (!parent || find(to) || parent->depth >= kMaxDepth) {
         directoryRemoved(from);
         return;
     }
-    if (parent->depth >= kMaxDepth) {
-        directoryRemoved(from);
-        return;
-    }
-    TREENODE** link = &node->parent->child;
-    while (*link && *link != node)
-        link = &(*link)->next;
-    if (*link) *link = node->next;
-    node->next = nullptr;
+    unlink(node);
     node->parent = parent;
     node->name = to.substr(to.findLast(L'/') + 1);
-    link = &parent->child;
+    TREENODE** link = &parent->child;
     while (*link)
         link = &(*link)->next;
     *link = node;

@@ -84,6 +84,7 @@ public:
 private:
     // The part of path below the root, or false when path lies outside.
     bool relative(const Westring& path, Westring& rest) const;
+    static void unlink(TREENODE* node);
     static TREENODE* childNamed(const TREENODE* parent, const wchar_t* name, int length);
     static void freeBelow(TREENODE* node);
     static void setDepths(TREENODE* node, int depth);

@@ -50,6 +50,7 @@ CTreeDlg::~CTreeDlg() = default;
 
 Westring CTreeDlg::choose(const Westring& start) {
     CTree& tree = CTreeSet::instance().systemTree();
+    if (!tree.loaded) return Westring(); // the first scan was stopped
     CTreeDlg dialog(tree, start);
     Westring chosen;
     if (!dialog.run(chosen)) return Westring();

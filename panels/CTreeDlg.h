@@ -25,7 +25,7 @@ public:
     bool run(Westring& chosen);
 
     // The tree of the whole system (loaded or scanned on first use), then
-    // the dialog; an empty result for Esc.
+    // the dialog; an empty result for Esc or a stopped first scan.
     static Westring choose(const Westring& start);
 
     // For tests: the node under the cursor and the search text.

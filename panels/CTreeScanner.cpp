@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <unistd.h>
 #include <vector>
 
@@ -96,24 +97,24 @@ bool CTreeScanner::rescanLevel(CTree& tree, TREENODE* node) {
     int fd = openDirectory(AT_FDCWD, path.c_str());
     if (fd < 0) return false;
     std::vector<Westring> names;
-    forEachSubdirectory(fd, [&](const char* name) { names.push_back(FileNameCodec::toWide(name)); });
+    std::unordered_set<std::wstring> present;
+    forEachSubdirectory(fd, [&](const char* name) {
+        names.push_back(FileNameCodec::toWide(name));
+        present.insert(names.back().c_str());
+    });
     bool changed = false;
+    std::unordered_set<std::wstring> known;
     for (TREENODE* c = node->child; c;) {
         TREENODE* next = c->next;
-        bool present = false;
-        for (const Westring& name : names)
-            if (name.sameAs(c->name)) present = true;
-        if (!present) {
+        if (present.count(c->name.c_str())) {
+            known.insert(c->name.c_str());
+        } else {
             tree.remove(c);
             changed = true;
         }
         c = next;
     }
-    for (const Westring& name : names) {
-        bool known = false;
-        for (TREENODE* c = node->child; c && !known; c = c->next)
-            known = c->name.sameAs(name);
-        if (!known && tree.addChild(node, name)) changed = true;
-    }
+    for (const Westring& name : names)
+        if (!known.count(name.c_str()) && tree.addChild(node, name)) changed = true;
     return changed;
 }

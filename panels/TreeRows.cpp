@@ -2,6 +2,7 @@
 
 #include "panels/CTree.h"
 #include "panels/CTreeScanner.h"
+#include "panels/CTreeSet.h"
 #include "panels/Entry.h"
 #include "panels/PanelGeometry.h"
 #include "panels/PanelReader.h"
@@ -101,8 +102,10 @@ void TreeRows::list(CTree& tree, TPanel& panel, std::vector<TREENODE*>& rows) {
 
 void TreeRows::refresh(CTree& tree, TPanel& panel, const Westring& path,
                        std::vector<TREENODE*>& rows) {
-    if (TREENODE* node = tree.find(path)) {
-        if (CTreeScanner::rescanLevel(tree, node)) tree.modified = true;
+    TREENODE* node = tree.find(path);
+    if (node && CTreeScanner::rescanLevel(tree, node)) {
+        tree.modified = true;
+        CTreeSet::instance().save(tree);
     }
     list(tree, panel, rows);
 }

@@ -78,6 +78,9 @@ TEST_F(TreeCommandsTest, TreeStylePanelLeadsTheOtherPanel) {
     EXPECT_NE(row(0).find(" TREE "), std::string::npos) << row(0);
     keys({kbGreyPlus, kbDown});
     EXPECT_EQ(name(), "alpha");
+    std::string left = m_screen.text(0, 1, 39, 20);
+    EXPECT_NE(left.find("├─alpha"), std::string::npos) << left;
+    EXPECT_NE(left.find("└─beta"), std::string::npos) << left;
     EXPECT_EQ(path(0), m_tree + "/alpha");
     EXPECT_EQ(path(1), m_tree + "/alpha") << "the file list follows the cursor";
     keys({kbAltDown});
