@@ -21,9 +21,8 @@ namespace {
 std::unordered_map<uint32_t, KeyTable::Handler> s_previous;
 
 const uint32_t kWrappedKeys[] = {
-    kbUp, kbDown, kbPgUp, kbPgDn, kbHome, kbEnd, kbGreyPlus, kbGreyMinus,
-    kbCtrlGreyPlus, kbCtrlShiftGreyPlus, kbCtrlGreyMinus, kbCtrlShiftGreyMinus,
-    kbAltUp, kbAltDown, kbCtrl('r'), kbEnter, kbCtrlPgDn,
+    kbGreyPlus, kbGreyMinus, kbCtrlGreyPlus, kbCtrlShiftGreyPlus, kbCtrlGreyMinus,
+    kbCtrlShiftGreyMinus, kbAltUp, kbAltDown, kbCtrl('r'), kbEnter, kbCtrlPgDn,
 };
 
 } // namespace
@@ -119,8 +118,6 @@ bool TreeCommands::handleInTree(MainLoop& loop, uint32_t code) {
         if (panel.other && panel.other->visible) loop.setActiveSide(1 - loop.activeSide());
         return true;
     default:
-        callPrevious(loop, code); // the cursor keys move as in any panel
-        TreePanel::follow(panel);
-        return true;
+        return false; // the cursor keys move as in any panel, and the tree follows
     }
 }

@@ -7,14 +7,13 @@ class MainLoop;
 
 // The directory tree from the main loop: Alt-F10 (the tree dialog), Ctrl-Q
 // and F3 on a directory (directory sizes), the Tree entries of the Left and
-// Right menus, and the keys of a panel in tree style (the cursor keys keep
-// the other panel on the directory under the cursor; Grey + and Grey -
+// Right menus, and the keys of a panel in tree style (Grey + and Grey -
 // expand and collapse, with Ctrl the whole branch; Alt-Up and Alt-Down move
-// between nodes of one depth; Ctrl-R scans again). Also installs the mount
-// point keys.
+// between nodes of one depth; Ctrl-R scans again; Enter goes over to the
+// file list). Also installs the mount point keys.
 //
-// Keys that belong to other commands outside tree panels (the cursor keys,
-// Grey + and -, F3, Enter) are wrapped: the handler installed before runs
+// Keys that belong to other commands outside tree panels (Grey + and -,
+// Alt-Up, F3, Enter...) are wrapped: the handler installed before runs
 // unless the tree takes the key.
 class TreeCommands {
 public:

@@ -74,9 +74,10 @@ bool CMountPointDlg::choose(TPanel& panel, bool all, const char* table) {
         selected = std::min(selected, int(list.count()) - 1);
         CMountPointDlg dialog(list, &selected);
         int result = dialog.waitForKey(list);
-        // After a failed eject the dialog stays as it was.
+        // Only a successful eject reads the list again; otherwise the
+        // dialog stays as it was.
         while (result == int(kEject) &&
-               MountEject::run(list.peek(selected)->mountPoint) == MountEject::kFailed)
+               MountEject::run(list.peek(selected)->mountPoint) != MountEject::kEjected)
             result = dialog.waitForKey(list);
         if (result == 0 || result == int(kReread) || result == int(kEject)) continue;
         if (result != 13) return false;

@@ -88,6 +88,11 @@ TEST_F(TreeCommandsTest, TreeStylePanelLeadsTheOtherPanel) {
     keys({kbUp, kbUp, kbGreyMinus});
     EXPECT_EQ(name(), "tree");
     EXPECT_EQ(panel(0).indexOf(L"alpha"), -1) << "folded";
+    keys({kbGreyPlus});
+    int beta = panel(0).indexOf(L"beta");
+    m_screen.pushClick(5, 1 + beta - panel(0).top);
+    run();
+    EXPECT_EQ(path(1), m_tree + "/beta") << "a click moves the tree, and the list follows";
     keys({kbEnter});
     EXPECT_EQ(loop().activeSide(), 1) << "Enter goes over to the file list";
 }
