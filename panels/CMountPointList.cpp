@@ -29,12 +29,24 @@ Westring CMountPointList::decodeField(const char* field) {
     return FileNameCodec::toWide(bytes.c_str());
 }
 
-bool CMountPointList::wanted(const TMountPoint& mount) const {
-    if (mount.type == L"tmpfs") return false;
+bool CMountPointList::isPseudo(const Westring& mountPoint) {
     struct statvfs fs;
-    Estring path = FileNameCodec::toBytes(mount.mountPoint);
-    if (statvfs(path.c_str(), &fs) == 0 && fs.f_blocks == 0) return false;
-    return true;
+    Estring path = FileNameCodec::toBytes(mountPoint);
+    return statvfs(path.c_str(), &fs) == 0 && fs.f_blocks == 0;
+}
+
+std::vector<std::string> CMountPointList::pseudoMountPoints() {
+    std::vector<std::string> points;
+    CMountPointList list;
+    if (!list.read(true)) return points;
+    for (int i = 0; i < int(list.count()); ++i)
+        if (isPseudo(list.peek(i)->mountPoint))
+            points.push_back(FileNameCodec::toBytes(list.peek(i)->mountPoint).c_str());
+    return points;
+}
+
+bool CMountPointList::wanted(const TMountPoint& mount) const {
+    return mount.type != L"tmpfs" && !isPseudo(mount.mountPoint);
 }
 
 void CMountPointList::addLine(char* line, bool all) {

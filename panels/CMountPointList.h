@@ -5,6 +5,7 @@
 #include "panels/TMountPoint.h"
 
 #include <string>
+#include <vector>
 
 // The mounted file systems in the order of the mount table.
 class CMountPointList : public TObjectStore<TMountPoint> {
@@ -24,6 +25,13 @@ public:
     // listed as "rootfs" before the real one, a disk mounted over a
     // directory that is itself a mount).
     const TMountPoint* longestMount(const Westring& path) const;
+
+    // A pseudo file system (proc, sysfs, cgroup...): its statistics report
+    // no blocks at all.
+    static bool isPseudo(const Westring& mountPoint);
+    // The mount points of pseudo file systems in the kernel's table, as
+    // system paths.
+    static std::vector<std::string> pseudoMountPoints();
 
     // The blanks of mount paths are written as octal escapes ("\040").
     static Westring decodeField(const char* field);

@@ -1,6 +1,7 @@
 #include "panels/CTreeScanner.h"
 
 #include "foundation/FileNameCodec.h"
+#include "panels/CMountPointList.h"
 #include "panels/CTree.h"
 
 #include <algorithm>
@@ -64,6 +65,11 @@ bool CTreeScanner::scan(CTree& tree, const StopCheck& stop) {
     };
     std::deque<Pending> queue;
     queue.push_back({fresh.root(), FileNameCodec::toBytes(fresh.rootPath()).c_str()});
+    // Pseudo file systems (/proc, /sys...) appear as directories but are
+    // not entered: their contents are the kernel's, not the user's, and
+    // change all the time.
+    std::vector<std::string> pseudo = CMountPointList::pseudoMountPoints();
+    std::unordered_set<std::string> notEntered(pseudo.begin(), pseudo.end());
     int found = 0, sinceCheck = 0;
     while (!queue.empty()) {
         Pending item = std::move(queue.front());
@@ -82,7 +88,8 @@ bool CTreeScanner::scan(CTree& tree, const StopCheck& stop) {
             if (!child) return;
             last = child;
             ++found;
-            queue.push_back({child, base + name});
+            std::string path = base + name;
+            if (!notEntered.count(path)) queue.push_back({child, std::move(path)});
         });
     }
     if (stop && stop(found)) return false;

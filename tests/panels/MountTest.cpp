@@ -2,6 +2,8 @@
 #include "console/KeyCodes.h"
 #include "panels/CMountPointDlg.h"
 #include "panels/CMountPointList.h"
+#include "panels/CTree.h"
+#include "panels/CTreeScanner.h"
 #include "panels/MountEject.h"
 #include "panels/ConsoleDirReadFeedback.h"
 #include "panels/DirReadProgress.h"
@@ -107,8 +109,6 @@ namespace {
 // tmpfs is mounted must notice the mount and, read again, give the new
 // mount's type. Returns the number of the failed step, 0 when all passed.
 int mountAfterStartUp(const std::string& point) {
-    if (unshare(CLONE_NEWNS) != 0) return 100;
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 101;
     CMountPointList list;
     if (!list.read(false)) return 1;
     if (list.changed()) return 3;
@@ -126,18 +126,56 @@ int mountAfterStartUp(const std::string& point) {
 
 } // namespace
 
+namespace {
+
+// Runs `check` in a child process with a private mount namespace and
+// returns its result: 0 passed, a step number failed, 100 and up when the
+// namespace or the mount could not be had.
+int inPrivateMounts(int (*check)(const std::string&), const std::string& point) {
+    pid_t child = fork();
+    if (child < 0) return 103;
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0) _exit(100);
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(101);
+        _exit(check(point));
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 104;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
 TEST(CMountPointList, MountMadeAfterStartUpIsNoticed) {
     if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
     test::TempDir dir;
-    std::string point = dir.mkdir("mnt");
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(mountAfterStartUp(point));
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    int step = WEXITSTATUS(status);
-    if (step == 100 || step == 101 || step == 102) GTEST_SKIP() << "no private mounts here";
+    int step = inPrivateMounts(mountAfterStartUp, dir.mkdir("mnt"));
+    if (step >= 100) GTEST_SKIP() << "no private mounts here (" << step << ")";
+    EXPECT_EQ(step, 0) << "failed at step " << step;
+}
+
+namespace {
+
+int scanOverProc(const std::string& base) {
+    if (mount("proc", (base + "/proc").c_str(), "proc", 0, nullptr) != 0) return 102;
+    CTree tree(Westring::fromUtf8(base.c_str()));
+    if (!CTreeScanner::scan(tree, nullptr)) return 1;
+    const TREENODE* proc = tree.find(Westring::fromUtf8((base + "/proc").c_str()));
+    if (!proc) return 2;    // the mount point is listed
+    if (proc->child) return 3; // but not entered
+    if (!tree.find(Westring::fromUtf8((base + "/real/inner").c_str()))) return 4;
+    return 0;
+}
+
+} // namespace
+
+TEST(CTreeScanner, PseudoFileSystemsAreListedButNotEntered) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    test::TempDir dir;
+    dir.mkdir("proc");
+    dir.mkdir("real/inner");
+    int step = inPrivateMounts(scanOverProc, dir.path());
+    if (step >= 100) GTEST_SKIP() << "no private mounts here (" << step << ")";
     EXPECT_EQ(step, 0) << "failed at step " << step;
 }
 
