@@ -23,6 +23,7 @@ std::unordered_map<uint32_t, KeyTable::Handler> s_previous;
 const uint32_t kWrappedKeys[] = {
     kbGreyPlus, kbGreyMinus, kbCtrlGreyPlus, kbCtrlShiftGreyPlus, kbCtrlGreyMinus,
     kbCtrlShiftGreyMinus, kbAltUp, kbAltDown, kbCtrl('r'), kbEnter, kbCtrlPgDn,
+    kbF5, kbShiftF5, kbF6, kbShiftF6, kbF7, kbF8,
 };
 
 } // namespace
@@ -110,7 +111,16 @@ bool TreeCommands::handleInTree(MainLoop& loop, uint32_t code) {
     case kbCtrl('r'):
         TreePanel::rescan(panel);
         return true;
-    case kbCtrlPgDn: return true;
+    case kbCtrlPgDn:
+    case kbF5:
+    case kbShiftF5:
+    case kbF6:
+    case kbShiftF6:
+    case kbF7:
+    case kbF8:
+        // The rows are no entries of one directory: the file commands
+        // would take each node's name for a file in the node itself.
+        return true;
     case kbEnter:
         // With an empty command line Enter goes over to the file list that
         // shows the directory under the cursor.

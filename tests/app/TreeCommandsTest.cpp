@@ -88,6 +88,9 @@ TEST_F(TreeCommandsTest, TreeStylePanelLeadsTheOtherPanel) {
     keys({kbUp, kbUp, kbGreyMinus});
     EXPECT_EQ(name(), "tree");
     EXPECT_EQ(panel(0).indexOf(L"alpha"), -1) << "folded";
+    m_root.mkdir("tree/tree");
+    keys({kbF8}); // no question: the key does nothing here
+    EXPECT_TRUE(test::fileExists(m_tree + "/tree")) << "file commands stay out of a tree";
     keys({kbGreyPlus});
     int beta = panel(0).indexOf(L"beta");
     m_screen.pushClick(5, 1 + beta - panel(0).top);
