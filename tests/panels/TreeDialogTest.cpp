@@ -1,6 +1,8 @@
 #include "console/KeyCodes.h"
 #include "panels/CTree.h"
 #include "panels/CTreeDlg.h"
+#include "panels/TreeScanWindow.h"
+#include "console/CConsole.h"
 
 #include "PanelFixture.h"
 #include "tests/support/screen/HeadlessScreen.h"
@@ -122,3 +124,22 @@ TEST_F(TreeDialogTest, SearchTextStopsAtTwentyCharacters) {
 }
 
 } // namespace
+
+TEST(TreeScanWindow, ShowsTheCountAndStopsOnEscOrBreak) {
+    test::HeadlessScreen screen(80, 25);
+    {
+        TreeScanWindow window;
+        EXPECT_FALSE(window.update(1234));
+        EXPECT_EQ(screen.text(28, 10, 51, 13), test::picture(R"(
+╔ Scanning directories ╗
+║         1234         ║
+║                      ║
+╚══════════════════════╝)"));
+        screen.pushKey(kbEsc);
+        EXPECT_TRUE(window.update(1235));
+        EXPECT_FALSE(window.update(1236));
+        pressBreak();
+        EXPECT_TRUE(window.update(1237));
+    }
+    EXPECT_EQ(breakFlag.load(), BreakOff);
+}
