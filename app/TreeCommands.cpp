@@ -20,11 +20,23 @@ namespace {
 // The handlers the wrapped keys had before this module was installed.
 std::unordered_map<uint32_t, KeyTable::Handler> s_previous;
 
-const uint32_t kWrappedKeys[] = {
-    kbGreyPlus, kbGreyMinus, kbCtrlGreyPlus, kbCtrlShiftGreyPlus, kbCtrlGreyMinus,
-    kbCtrlShiftGreyMinus, kbAltUp, kbAltDown, kbCtrl('r'), kbEnter, kbCtrlPgDn,
-    kbF5, kbShiftF5, kbF6, kbShiftF6, kbF7, kbF8,
-};
+const uint32_t kWrappedKeys[] = {kbGreyPlus,
+                                 kbGreyMinus,
+                                 kbCtrlGreyPlus,
+                                 kbCtrlShiftGreyPlus,
+                                 kbCtrlGreyMinus,
+                                 kbCtrlShiftGreyMinus,
+                                 kbAltUp,
+                                 kbAltDown,
+                                 kbCtrl('r'),
+                                 kbEnter,
+                                 kbCtrlPgDn,
+                                 kbF5,
+                                 kbShiftF5,
+                                 kbF6,
+                                 kbShiftF6,
+                                 kbF7,
+                                 kbF8};
 
 } // namespace
 
@@ -55,10 +67,11 @@ void TreeCommands::treeDialog(MainLoop& loop, uint32_t) {
     Westring start = panel.inArchive() ? Westring(L"/") : panel.path;
     Westring chosen = CTreeDlg::choose(start);
     if (!chosen.empty()) {
-        if (panel.kind != kPanelFiles) panel.kind = kPanelFiles;
+        panel.kind = kPanelFiles;
         PanelNavigation::changeDirectory(panel, chosen);
-        if (TreePanel::isTree(panel) && panel.other && panel.other->visible)
-            PanelNavigation::changeDirectory(*panel.other, panel.path);
+        TPanel* other = panel.other;
+        if (TreePanel::isTree(panel) && other && other->visible && other->kind == kPanelFiles)
+            PanelNavigation::changeDirectory(*other, panel.path);
     }
     loop.panel(0).redraw = loop.panel(1).redraw = true;
     loop.setRedraw(MainLoop::kRedrawAll);
@@ -100,14 +113,26 @@ void TreeCommands::treeKey(MainLoop& loop, uint32_t code) {
 bool TreeCommands::handleInTree(MainLoop& loop, uint32_t code) {
     TPanel& panel = loop.activePanel();
     switch (code) {
-    case kbGreyPlus: TreePanel::expand(panel, false); return true;
-    case kbGreyMinus: TreePanel::collapse(panel, false); return true;
+    case kbGreyPlus:
+        TreePanel::expand(panel, false);
+        return true;
+    case kbGreyMinus:
+        TreePanel::collapse(panel, false);
+        return true;
     case kbCtrlGreyPlus:
-    case kbCtrlShiftGreyPlus: TreePanel::expand(panel, true); return true;
+    case kbCtrlShiftGreyPlus:
+        TreePanel::expand(panel, true);
+        return true;
     case kbCtrlGreyMinus:
-    case kbCtrlShiftGreyMinus: TreePanel::collapse(panel, true); return true;
-    case kbAltUp: TreePanel::sameDepth(panel, -1); return true;
-    case kbAltDown: TreePanel::sameDepth(panel, 1); return true;
+    case kbCtrlShiftGreyMinus:
+        TreePanel::collapse(panel, true);
+        return true;
+    case kbAltUp:
+        TreePanel::sameDepth(panel, -1);
+        return true;
+    case kbAltDown:
+        TreePanel::sameDepth(panel, 1);
+        return true;
     case kbCtrl('r'):
         TreePanel::rescan(panel);
         return true;

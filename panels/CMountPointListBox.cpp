@@ -14,10 +14,9 @@ Westring fitted(const Westring& text, int width) {
 } // namespace
 
 CMountPointListBox::CMountPointListBox(Dialog* dialog, int x, int y, int height,
-                                       const CMountPointList* list, Columns columns,
-                                       int* selected, int closeCode)
-    : ListBoxBase(dialog, x, y, widthFor(columns), height, int(list->count()), selected,
-                  closeCode),
+                                       const CMountPointList* list, Columns columns, int* selected,
+                                       int closeCode)
+    : ListBoxBase(dialog, x, y, widthFor(columns), height, int(list->count()), selected, closeCode),
       m_list(list), m_columns(columns) {}
 
 void CMountPointListBox::drawItem(int row, int item, uint8_t attribute) {

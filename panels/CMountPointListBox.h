@@ -19,7 +19,9 @@ public:
 
     void drawItem(int row, int item, uint8_t attribute) override;
     // Two columns between device and mount point, one before the type.
-    static int widthFor(Columns columns) { return columns.device + columns.mountPoint + columns.type + 3; }
+    static int widthFor(Columns columns) {
+        return columns.device + columns.mountPoint + columns.type + 3;
+    }
 
 private:
     const CMountPointList* m_list;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr wchar_t kSeparator = 0x2500; // ─
+constexpr wchar_t kSeparator = 0x2500;      // ─
 constexpr wchar_t kSeparatorLeft = 0x255F;  // ╟
 constexpr wchar_t kSeparatorRight = 0x2562; // ╢
 const wchar_t* const kHint = L"Ctrl-Enter for next match";
@@ -114,8 +114,7 @@ CTreeDlg::Outcome CTreeDlg::handleKey(uint32_t code) {
         return kGoOn;
     }
     if (code == kbCtrlEnter) {
-        if (!m_search.empty() && current())
-            searchFrom(nextInOrder(m_tree, current()), m_search);
+        if (!m_search.empty() && current()) searchFrom(nextInOrder(m_tree, current()), m_search);
         return kGoOn;
     }
     if (isCharacterCode(code) && code >= 0x20) handleSearchCharacter(wchar_t(code));
@@ -125,15 +124,32 @@ CTreeDlg::Outcome CTreeDlg::handleKey(uint32_t code) {
 bool CTreeDlg::handleMovement(uint32_t code) {
     int page = listHeight();
     switch (code) {
-    case kbUp: moveTo(m_cursor - 1); return true;
-    case kbDown: moveTo(m_cursor + 1); return true;
-    case kbPgUp: moveTo(m_cursor - page); return true;
-    case kbPgDn: moveTo(m_cursor + page); return true;
-    case kbHome: moveTo(0); return true;
-    case kbEnd: moveTo(int(m_rows.size()) - 1); return true;
-    case kbAltUp: sameDepth(-1); return true;
-    case kbAltDown: sameDepth(1); return true;
-    default: return false;
+    case kbUp:
+        moveTo(m_cursor - 1);
+        return true;
+    case kbDown:
+        moveTo(m_cursor + 1);
+        return true;
+    case kbPgUp:
+        moveTo(m_cursor - page);
+        return true;
+    case kbPgDn:
+        moveTo(m_cursor + page);
+        return true;
+    case kbHome:
+        moveTo(0);
+        return true;
+    case kbEnd:
+        moveTo(int(m_rows.size()) - 1);
+        return true;
+    case kbAltUp:
+        sameDepth(-1);
+        return true;
+    case kbAltDown:
+        sameDepth(1);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -142,8 +158,8 @@ bool CTreeDlg::handleBranch(uint32_t code) {
     if (!node) return false;
     bool expand = code == '+' || code == kbGreyPlus;
     bool collapse = code == '-' || code == kbGreyMinus;
-    bool all = code == kbCtrlGreyPlus || code == kbCtrlGreyMinus ||
-               code == kbCtrlShiftGreyPlus || code == kbCtrlShiftGreyMinus;
+    bool all = code == kbCtrlGreyPlus || code == kbCtrlGreyMinus || code == kbCtrlShiftGreyPlus ||
+               code == kbCtrlShiftGreyMinus;
     if (!expand && !collapse && !all) return false;
     bool open = expand || code == kbCtrlGreyPlus || code == kbCtrlShiftGreyPlus;
     TreeRows::setExpanded(node, open, all);

@@ -13,9 +13,9 @@ public:
     static constexpr int kMaxDepth = 63;
 
     enum Result {
-        kLoaded,     // the whole file was read
-        kPartial,    // a bad record or read error ended it; what came before stays
-        kMismatch,   // missing file or another tree's: the tree holds its root alone
+        kLoaded,   // the whole file was read
+        kPartial,  // a bad record or read error ended it; what came before stays
+        kMismatch, // missing file or another tree's: the tree holds its root alone
     };
 
     // Replaces the tree's nodes with the file's. `expandAll` gives every

@@ -11,8 +11,8 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <unordered_set>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {

@@ -58,8 +58,7 @@ CTree& CTreeSet::treeFor(const Westring& root) {
 }
 
 bool CTreeSet::loadFromFile(CTree& tree) {
-    CTreeFile::Result result =
-        CTreeFile::load(tree, dataFilePath(), settings().ExpandedTrees);
+    CTreeFile::Result result = CTreeFile::load(tree, dataFilePath(), settings().ExpandedTrees);
     if (result == CTreeFile::kMismatch) return false;
     tree.loaded = true;
     tree.modified = false;

@@ -145,8 +145,7 @@ void PanelPainter::paintTreeRows(PanelCanvas& canvas) {
         bool cursor = m_options.active && index == m_panel.currentIndex();
         Westring text = TreePanel::rowText(m_panel, index);
         if (text.length() > m_inner) text.truncate(m_inner);
-        canvas.put(1, 1 + row, EntryFormat::padRight(text, m_inner),
-                   entryAttribute(index, cursor));
+        canvas.put(1, 1 + row, EntryFormat::padRight(text, m_inner), entryAttribute(index, cursor));
     }
 }
 

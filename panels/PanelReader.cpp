@@ -1,8 +1,8 @@
 #include "panels/PanelReader.h"
 
 #include "foundation/CaseTable.h"
-#include "panels/DirReadFeedback.h"
 #include "panels/CTreeSet.h"
+#include "panels/DirReadFeedback.h"
 #include "panels/DirScanner.h"
 #include "panels/EntrySort.h"
 #include "panels/EntryStore.h"

@@ -12,7 +12,7 @@ struct TREENODE {
     TREENODE* next = nullptr; // next sibling
     TREENODE* child = nullptr;
     TREENODE* parent = nullptr;
-    int8_t depth = 0;        // 0 for the root
-    int64_t total = -1;      // bytes of all files below; -1 while unknown
-    uint8_t expanded = 0;    // children are shown in tree views
+    int8_t depth = 0;     // 0 for the root
+    int64_t total = -1;   // bytes of all files below; -1 while unknown
+    uint8_t expanded = 0; // children are shown in tree views
 };

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr wchar_t kVertical = 0x2502; // │
-constexpr wchar_t kTee = 0x251C;      // ├
-constexpr wchar_t kCorner = 0x2514;   // └
+constexpr wchar_t kVertical = 0x2502;   // │
+constexpr wchar_t kTee = 0x251C;        // ├
+constexpr wchar_t kCorner = 0x2514;     // └
 constexpr wchar_t kHorizontal = 0x2500; // ─
 
 } // namespace

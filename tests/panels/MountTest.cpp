@@ -4,9 +4,9 @@
 #include "panels/CMountPointList.h"
 #include "panels/CTree.h"
 #include "panels/CTreeScanner.h"
-#include "panels/MountEject.h"
 #include "panels/ConsoleDirReadFeedback.h"
 #include "panels/DirReadProgress.h"
+#include "panels/MountEject.h"
 
 #include "PanelFixture.h"
 #include "tests/support/screen/HeadlessScreen.h"
@@ -117,7 +117,8 @@ int mountAfterStartUp(const std::string& point) {
     if (!list.read(true)) return 6;
     const TMountPoint* mount = list.longestMount(Westring::fromUtf8((point + "/sub").c_str()));
     if (!mount || !mount->type.sameAs(L"tmpfs")) return 7;
-    if (!list.read(false) || list.longestMount(Westring::fromUtf8(point.c_str()))->type.sameAs(L"tmpfs"))
+    if (!list.read(false) ||
+        list.longestMount(Westring::fromUtf8(point.c_str()))->type.sameAs(L"tmpfs"))
         return 8; // tmpfs stays hidden from the chooser
     umount(point.c_str());
     if (!list.changed()) return 9;
@@ -161,7 +162,7 @@ int scanOverProc(const std::string& base) {
     CTree tree(Westring::fromUtf8(base.c_str()));
     if (!CTreeScanner::scan(tree, nullptr)) return 1;
     const TREENODE* proc = tree.find(Westring::fromUtf8((base + "/proc").c_str()));
-    if (!proc) return 2;    // the mount point is listed
+    if (!proc) return 2;       // the mount point is listed
     if (proc->child) return 3; // but not entered
     if (!tree.find(Westring::fromUtf8((base + "/real/inner").c_str()))) return 4;
     return 0;

@@ -1,8 +1,8 @@
+#include "console/CConsole.h"
 #include "console/KeyCodes.h"
 #include "panels/CTree.h"
 #include "panels/CTreeDlg.h"
 #include "panels/TreeScanWindow.h"
-#include "console/CConsole.h"
 
 #include "PanelFixture.h"
 #include "tests/support/screen/HeadlessScreen.h"

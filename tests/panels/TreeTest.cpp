@@ -43,19 +43,23 @@ TEST(CTreeFile, RoundTripKeepsOrderDepthsAndRawNames) {
     TREENODE* a = tree.addChild(tree.root(), L"a");
     makeChain(tree, a, 14); // deeper than the ten digit depths
     tree.addChild(a, L"sibling after the chain");
-    tree.addChild(tree.root(), FileNameCodec::toWide("raw\xff" "name"));
+    tree.addChild(tree.root(), FileNameCodec::toWide("raw\xff"
+                                                     "name"));
     tree.addChild(tree.root(), L"\x00e9t\x00e9");
     Westring file = wide(dir / "tree.dat");
     ASSERT_EQ(CTreeFile::save(tree, file), 0);
 
     std::string bytes = test::readFile(dir / "tree.dat");
     EXPECT_NE(bytes.find(":d9\n"), std::string::npos); // depth 10 is ':'
-    EXPECT_NE(bytes.find("1raw\xff" "name\n"), std::string::npos);
+    EXPECT_NE(bytes.find("1raw\xff"
+                         "name\n"),
+              std::string::npos);
 
     CTree loaded(wide(dir.path()));
     ASSERT_EQ(CTreeFile::load(loaded, file, false), CTreeFile::kLoaded);
     EXPECT_EQ(outline(loaded), outline(tree));
-    EXPECT_EQ(FileNameCodec::toBytes(loaded.root()->child->next->name), Estring("raw\xff" "name"));
+    EXPECT_EQ(FileNameCodec::toBytes(loaded.root()->child->next->name), Estring("raw\xff"
+                                                                                "name"));
     EXPECT_TRUE(loaded.root()->expanded);
     EXPECT_FALSE(loaded.root()->child->expanded);
     EXPECT_EQ(loaded.root()->child->total, -1);
@@ -87,7 +91,9 @@ TEST(CTreeFile, BadRecordEndsTheFileKeepingWhatCameBefore) {
     } cases[] = {
         {"depth past 63", "0/\n1a\n" + std::string(1, char('0' + 64)) + "b\n1c\n", {"1 a"}},
         {"name past 300 bytes", "0/\n1a\n1" + std::string(301, 'n') + "\n1c\n", {"1 a"}},
-        {"name of 300 bytes", "0/\n1" + std::string(300, 'n') + "\n", {"1 " + std::string(300, 'n')}},
+        {"name of 300 bytes",
+         "0/\n1" + std::string(300, 'n') + "\n",
+         {"1 " + std::string(300, 'n')}},
         {"depth jumps two levels", "0/\n1a\n3b\n", {"1 a"}},
         {"second root", "0/\n1a\n0b\n1c\n", {"1 a"}},
         {"back up to a sibling", "0/\n1a\n2b\n3c\n1d\n", {"1 a", "2 b", "3 c", "1 d"}},
@@ -170,12 +176,12 @@ TEST(CTree, KeepsInStepWithMakeRemoveAndMove) {
 TEST(CTree, MoveIntoItselfOrPastTheDepthLimitIsHandled) {
     CTree tree(L"/");
     TREENODE* a = tree.addChild(tree.root(), L"a");
-    makeChain(tree, a, 61); // deepest node at depth 62
+    makeChain(tree, a, 61);                 // deepest node at depth 62
     tree.directoryMoved(L"/a", L"/a/d1/a"); // the system refuses such a move
     EXPECT_EQ(tree.nodeCount(), 63);
     TREENODE* b = tree.addChild(tree.root(), L"b");
     tree.addChild(tree.addChild(b, L"c"), L"d");
-    Westring deepest = tree.pathOf(tree.find(L"/a/d1")) ;
+    Westring deepest = tree.pathOf(tree.find(L"/a/d1"));
     for (int i = 2; i <= 61; ++i)
         deepest += Westring(L"/d") + Westring::fromLatin1(std::to_string(i).c_str());
     tree.directoryMoved(L"/b", deepest + L"/b"); // b lands at 63, its children are dropped
@@ -201,8 +207,8 @@ TEST(TreeRows, LinesShowSiblingsAndFoldedBranches) {
     std::vector<std::string> texts;
     for (TREENODE* n : rows)
         texts.push_back(utf8(TreeRows::rowText(n)));
-    EXPECT_EQ(texts, (std::vector<std::string>{"/", "├─usr", "│ ├─lib", "│ │ └─x86",
-                                               "│ └─share", "└+var"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"/", "├─usr", "│ ├─lib", "│ │ └─x86", "│ └─share",
+                                               "└+var"}));
     EXPECT_EQ(TreeRows::siblingMask(rows[3]), 0b0110u);
 }
 
