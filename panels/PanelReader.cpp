@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 void (*PanelReader::refreshInfo)(TPanel& panel) = nullptr;
+void (*PanelReader::afterEachEntry)(int count) = nullptr;
 
 namespace {
 
@@ -233,6 +234,7 @@ bool PanelReader::scan(TPanel& panel, DirReadFeedback& feedback, uint64_t& files
         } else {
             delete e;
         }
+        if (afterEachEntry) afterEachEntry(panel.count);
         if (feedback.breakRequested()) break;
         code = panel.archive ? panel.archive->next(e) : scanner.next(e);
     }

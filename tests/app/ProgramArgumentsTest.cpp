@@ -78,14 +78,14 @@ struct NormaliseCase {
     const char* expected;
 };
 
-TEST(PathNormaliser, ResolvesDotsAndRejectsBadPaths) {
+TEST(PathNormaliser, ResolvesDotsAndRejectsClimbingAboveTheRoot) {
     const NormaliseCase cases[] = {
         {"/a/./b/", "", 0, "/a/b"},       {"/a/b/../c", "", 0, "/a/c"},
         {"/a/b/c/.../d", "", 0, "/a/d"},  {"/a/b/c/..../d", "", 0, "/d"},
         {"x/y", "/base", 0, "/base/x/y"}, {"..", "/base", 0, "/"},
         {"\\a\\b", "", 0, "/a/b"},        {"/..", "", EINVAL, nullptr},
-        {"/a/....", "", EINVAL, nullptr}, {"/a:b", "", EINVAL, nullptr},
-        {"c:", "/base", 0, "/base/c:"},   {"ab:c", "/base", EINVAL, nullptr},
+        {"/a/....", "", EINVAL, nullptr}, {"/a:b", "", 0, "/a:b"},
+        {"c:", "/base", 0, "/base/c:"},   {"sftp:host=x/d", "/base", 0, "/base/sftp:host=x/d"},
     };
     for (const NormaliseCase& c : cases) {
         SCOPED_TRACE(c.path);

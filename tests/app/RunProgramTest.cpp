@@ -2,6 +2,8 @@
 
 #include "console/HeadlessWindow.h"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 namespace test {
@@ -34,6 +36,25 @@ protected:
 
     std::string m_output;
 };
+
+TEST_F(RunProgramTest, NoWindowEndsTheProgramAtOnce) {
+    std::string exitFile = m_root / "exit.sh";
+    std::vector<std::string> words = {"vn", "-l", m_tree, "-x", exitFile};
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    // A window that would quit at once if the program ran on without one.
+    auto failing = [](CConsole& console, int&, char**&) {
+        auto window = std::make_unique<HeadlessWindow>(console);
+        window->setFailureHandler([](const std::string&) {});
+        window->setStarvationKeys({kbF10, 'y'});
+        console.setWindow(std::move(window));
+        return ENXIO;
+    };
+    EXPECT_EQ(runProgram(static_cast<int>(words.size()), argv.data(), failing), 1);
+    EXPECT_FALSE(fileExists(exitFile)) << "the program ran without a window";
+}
 
 TEST_F(RunProgramTest, UnknownOptionPrintsUsage) {
     EXPECT_EQ(runWith({"-q"}, {}), 1);

@@ -7,6 +7,7 @@
 #include "panels/PanelTagging.h"
 
 #include "PanelFixture.h"
+#include "tests/support/WithoutPrivileges.h"
 
 #include <cerrno>
 #include <cstring>
@@ -133,6 +134,16 @@ TEST_F(ReaderTest, SortOrdersKeepClassesAndReverseOnlyTheKey) {
     EXPECT_EQ(panel.sortOrder, kSortExtension + kSortReversed);
 }
 
+TEST_F(ReaderTest, DirectoryLargeEnoughToSplitAcrossWorkersReadsWhole) {
+    test::TempDir many;
+    for (int i = 0; i < 300; ++i)
+        writeSized(many, "f" + std::to_string(i), 1);
+    TPanel panel;
+    readInto(panel, many.path());
+    EXPECT_EQ(panel.count, 301);
+    EXPECT_EQ(names(panel).front(), "..");
+}
+
 TEST_F(ReaderTest, RootHasNoParentEntry) {
     TPanel panel;
     readInto(panel, "/");
@@ -213,11 +224,14 @@ TEST_F(ReaderTest, VanishedDirectoryShowsOnlyParent) {
 }
 
 TEST_F(ReaderTest, UnreadableDirectoryMovesToParent) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     std::string locked = dir.mkdir("locked");
     chmod(locked.c_str(), 0);
     TPanel panel;
-    readInto(panel, locked);
+    {
+        WithoutPrivileges unprivileged(dir.path());
+        ASSERT_TRUE(unprivileged.ok());
+        readInto(panel, locked);
+    }
     chmod(locked.c_str(), 0755);
     EXPECT_EQ(feedback.errors, std::vector<int>{EACCES});
     EXPECT_EQ(utf8(panel.path), dir.path());
