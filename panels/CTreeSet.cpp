@@ -4,6 +4,7 @@
 #include "panels/CTreeFile.h"
 #include "panels/CTreeScanner.h"
 #include "panels/TPanel.h"
+#include "panels/TreeRows.h"
 #include "panels/TreeScanWindow.h"
 #include "shell/ProgramFiles.h"
 #include "shell/Settings.h"
@@ -87,6 +88,8 @@ CTree* CTreeSet::get(TPanel& panel) {
 
 bool CTreeSet::rescan(CTree& tree) {
     if (!s_scanner(tree)) return false;
+    // Branches open as they would when the saved tree is loaded.
+    if (settings().ExpandedTrees) TreeRows::setExpanded(tree.root(), true, true);
     save(tree);
     return true;
 }

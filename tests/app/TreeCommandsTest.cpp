@@ -65,6 +65,8 @@ TEST_F(TreeCommandsTest, AltF10ScansOnceAndSendsTheActivePanelToTheChoice) {
     keys({kbEnter});
     EXPECT_EQ(path(0), m_tree + "/beta");
     EXPECT_NE(treeFile().find("beta\n"), std::string::npos) << "the scan is saved";
+    EXPECT_TRUE(systemTree().find(Westring::fromUtf8(m_tree.c_str()))->expanded)
+        << "a scan opens the branches as loading with ExpandedTrees does";
     // Esc keeps the panel where it is.
     keys({kbAltF10, kbDown, kbEsc});
     EXPECT_EQ(path(0), m_tree + "/beta");
