@@ -13,8 +13,6 @@
 
 namespace {
 
-DirectorySize::StopCheck s_stopCheck = nullptr;
-
 Westring entryPath(const TPanel& panel, const entry& e) {
     if (TreePanel::isTree(panel)) return panel.path;
     Westring path = panel.path;
@@ -39,12 +37,7 @@ std::vector<entry*> targets(TPanel& panel) {
 
 } // namespace
 
-void DirectorySize::setStopCheck(StopCheck check) {
-    s_stopCheck = check;
-}
-
 bool DirectorySize::consoleStop() {
-    if (s_stopCheck) return s_stopCheck();
     if (breakFlag.load() == BreakRequested) return true;
     CConsole* console = CConsole::current();
     return console && console->escapePressed();

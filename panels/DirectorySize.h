@@ -8,15 +8,11 @@ class TPanel;
 // Application thread.
 class DirectorySize {
 public:
-    // Polled during the walk; true stops it. The console's Esc check and
-    // the Break key by default; scripted runs set their own.
-    using StopCheck = bool (*)();
-    static void setStopCheck(StopCheck check);
-
     // `silent`: never pause on the final counts. False when nothing applied.
     static bool run(TPanel& panel, bool silent = false);
 
 private:
+    // Esc (the key is taken from the queue) or the Break key.
     static bool consoleStop();
     static void afterwards(TPanel& panel);
 };

@@ -71,8 +71,7 @@ bool TreePanel::sameDepth(TPanel& panel, int direction) {
     for (int i = panel.currentIndex() + direction; i >= 0 && i < panel.count; i += direction) {
         const TREENODE* n = nodeAt(panel, i);
         if (n && n->depth == node->depth) {
-            PanelNavigation::moveTo(panel, i);
-            follow(panel);
+            PanelNavigation::moveTo(panel, i); // the tree follows
             return true;
         }
     }

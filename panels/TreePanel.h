@@ -2,8 +2,6 @@
 
 #include "foundation/Westring.h"
 
-#include <cstdint>
-
 class CTree;
 class TPanel;
 struct TREENODE;
