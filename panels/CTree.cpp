@@ -144,6 +144,16 @@ TREENODE* CTree::find(const Westring& path) const {
     return node;
 }
 
+TREENODE* CTree::findNearest(const Westring& path) const {
+    Westring part = path;
+    TREENODE* node = find(part);
+    while (!node && !part.empty() && !part.sameAs(L"/")) {
+        part = PanelReader::parentOf(part);
+        node = find(part);
+    }
+    return node ? node : m_root;
+}
+
 Westring CTree::pathOf(const TREENODE* node) const {
     std::vector<const TREENODE*> chain;
     for (; node && node != m_root; node = node->parent)

@@ -56,6 +56,9 @@ public:
 
     // The node of an absolute path, or null.
     TREENODE* find(const Westring& path) const;
+    // The node of path or of its nearest ancestor in the tree; the root
+    // when none is.
+    TREENODE* findNearest(const Westring& path) const;
     Westring pathOf(const TREENODE* node) const;
     // The node after `node` in depth-first order (children first), or null.
     static TREENODE* following(const TREENODE* node);

@@ -5,7 +5,6 @@
 #include "console/KeyCodes.h"
 #include "panels/CTree.h"
 #include "panels/CTreeSet.h"
-#include "panels/PanelReader.h"
 #include "panels/TreeRows.h"
 
 #include <algorithm>
@@ -37,13 +36,7 @@ CTreeDlg::CTreeDlg(CTree& tree, const Westring& start) : m_tree(tree) {
     int columns = console.columns();
     m_window = std::make_unique<Win>(columns / 2, 2, columns - 1, console.rows() - 4,
                                      colours[ccPanel], colours[ccPanel]);
-    Westring path = start;
-    TREENODE* node = m_tree.find(path);
-    while (!node && !path.empty() && !path.sameAs(L"/")) {
-        path = PanelReader::parentOf(path);
-        node = m_tree.find(path);
-    }
-    relist(node ? node : m_tree.root());
+    relist(m_tree.findNearest(start));
 }
 
 CTreeDlg::~CTreeDlg() = default;

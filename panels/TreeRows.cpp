@@ -5,7 +5,6 @@
 #include "panels/CTreeSet.h"
 #include "panels/Entry.h"
 #include "panels/PanelGeometry.h"
-#include "panels/PanelReader.h"
 #include "panels/TPanel.h"
 #include "shell/Settings.h"
 
@@ -77,13 +76,7 @@ entry* TreeRows::makeEntry(const TREENODE* node, int row) {
 }
 
 void TreeRows::list(CTree& tree, TPanel& panel, std::vector<TREENODE*>& rows) {
-    Westring path = panel.path;
-    TREENODE* target = tree.find(path);
-    while (!target && !path.sameAs(L"/") && !path.empty()) {
-        path = PanelReader::parentOf(path);
-        target = tree.find(path);
-    }
-    if (!target) target = tree.root();
+    TREENODE* target = tree.findNearest(panel.path);
     reveal(target);
     collect(tree, rows);
     panel.freeEntries();
