@@ -45,8 +45,6 @@ void TreeCommands::install(KeyTable& keys) {
         s_previous[code] = keys.find(code);
         keys.add(code, treeKey);
     }
-    s_previous[kbF3] = keys.find(kbF3);
-    keys.add(kbF3, viewOrSize);
     keys.add(kbAltF10, treeDialog);
     keys.add(kbCtrl('q'), directorySize);
     keys.add(MenuCode::kTreeLeft, treeStyle);
@@ -80,17 +78,6 @@ void TreeCommands::treeDialog(MainLoop& loop, uint32_t) {
 void TreeCommands::directorySize(MainLoop& loop, uint32_t) {
     DirectorySize::run(loop.activePanel());
     loop.setRedraw(MainLoop::kRedrawAll);
-}
-
-// F3 on a directory counts its size; on anything else it is the viewer's.
-void TreeCommands::viewOrSize(MainLoop& loop, uint32_t code) {
-    TPanel& panel = loop.activePanel();
-    entry* e = panel.visible && panel.kind == kPanelFiles ? panel.current() : nullptr;
-    if (e && e->isDirectory() && !e->isParent() && !panel.inArchive()) {
-        directorySize(loop, code);
-        return;
-    }
-    callPrevious(loop, code);
 }
 
 void TreeCommands::treeStyle(MainLoop& loop, uint32_t code) {
