@@ -13,6 +13,7 @@
 #include "app/RunCommands.h"
 #include "app/ViewerCommands.h"
 #include "app/Setup.h"
+#include "app/TreeCommands.h"
 #include "app/WindowTitle.h"
 #include "console/CConsole.h"
 #include "console/CUserScreen.h"
@@ -123,6 +124,7 @@ void Application::installCommands() {
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
     ViewerCommands::install(keys);
+    TreeCommands::install(keys);
     RunCommands::attach(*m_loop);
     EditorCommands::install(keys);
     EditorCommands::attach(*m_loop);
