@@ -1,0 +1,99 @@
+#include "SyntaxRules.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+using test::SyntaxRules;
+
+namespace {
+
+using Pictures = std::vector<std::string>;
+
+TEST(SyntaxFileReader, RelativeIncludeIsFoundBesideTheRulesFile) {
+    SyntaxRules rules("[C:*.c]\nwords:red:if\n");
+    rules.dir().mkdir("more");
+    rules.dir().write("more/c.ini", "words:green:else\n");
+    rules.dir().write("syntax.ini", "[C:*.c]\n!include more/c.ini\nwords:red:if\n");
+    ASSERT_TRUE(rules.reload("a.c"));
+    EXPECT_TRUE(rules.errors().empty());
+    EXPECT_EQ(rules.colour({L"if else"}), Pictures{"rr.gggg"});
+}
+
+TEST(SyntaxFileReader, IncludedRulesKeepTheirPlaceInFileOrder) {
+    SyntaxRules rules("");
+    rules.dir().write("first.ini", "words:green:if\n");
+    rules.dir().write("syntax.ini", "[C:*.c]\n!include " + (rules.dir() / "first.ini") +
+                                        "\nwords:red:if else\n");
+    ASSERT_TRUE(rules.reload("a.c"));
+    EXPECT_EQ(rules.colour({L"if else"}), Pictures{"gg.rrrr"});
+}
+
+TEST(SyntaxFileReader, MissingIncludeIsReportedAndReadingGoesOn) {
+    SyntaxRules rules("[C:*.c]\n!include gone.ini\nwords:red:if\n");
+    ASSERT_EQ(rules.errors().size(), 1u);
+    EXPECT_EQ(rules.errors()[0].first, ENOENT);
+    EXPECT_EQ(rules.errors()[0].second, rules.dir() / "gone.ini");
+    EXPECT_EQ(rules.colour({L"if"}), Pictures{"rr"});
+}
+
+TEST(SyntaxFileReader, FileIncludingItselfStopsAtTheNestingLimit) {
+    SyntaxRules rules("[C:*.c]\nwords:red:if\n!include syntax.ini\n");
+    ASSERT_EQ(rules.errors().size(), 1u);
+    EXPECT_EQ(rules.errors()[0].first, ELOOP);
+    EXPECT_EQ(rules.colour({L"if"}), Pictures{"rr"});
+}
+
+TEST(SyntaxFileReader, MissingRulesFileGivesNoRulesAndNoMessage) {
+    SyntaxRules rules("");
+    CSyntaxHighlighter highlighter;
+    bool told = false;
+    EXPECT_FALSE(highlighter.load(Westring::fromUtf8((rules.dir() / "none.ini").c_str()), L"a.c",
+                                  SyntaxRules::kDefault, [&](int, const Westring&) { told = true; }));
+    EXPECT_FALSE(told);
+    EXPECT_FALSE(highlighter.inUse());
+}
+
+TEST(SyntaxFileReader, BackslashAtLineEndJoinsLines) {
+    SyntaxRules rules("[C:*.c]\nwords:red:if \\\n   else \\\n  do\n");
+    EXPECT_EQ(rules.colour({L"if else do"}), Pictures{"rr.rrrr.rr"});
+}
+
+TEST(SyntaxFileReader, SectionPatternMatchesTheNamePartWithoutCase) {
+    SyntaxRules rules("[C:*.{c,h}]\nwords:red:if\n", "/src/dir.c/Main.H");
+    EXPECT_TRUE(rules.matched());
+    EXPECT_FALSE(rules.reload("/src/dir.c/main.hpp"));
+}
+
+TEST(SyntaxFileReader, HeaderWithoutPatternStartsAnInactiveSection) {
+    SyntaxRules rules("[C:*.c]\nwords:red:if\n[Other]\nwords:green:else\n");
+    EXPECT_EQ(rules.colour({L"if else"}), Pictures{"rr....."});
+}
+
+TEST(SyntaxFileReader, BracketLineWithoutCloseEndsTheSection) {
+    SyntaxRules rules("[C:*.c]\nwords:red:if\n[broken\nwords:green:else\n");
+    EXPECT_EQ(rules.colour({L"if else"}), Pictures{"rr....."});
+}
+
+TEST(SyntaxFileReader, MalformedAndUnknownRuleLinesAreIgnored) {
+    SyntaxRules rules("[C:*.c]\n"
+                      "words red if\n"              // no colon
+                      "string:green:\"\n"           // no close field
+                      "blockcomment:cyan:/*\n"      // no end
+                      "state:magenta:s:<\n"         // no end
+                      "linecomment:cyan:\n"         // no start
+                      "colours:red:if\n"            // unknown keyword
+                      "WORDS:red:if\n");
+    EXPECT_EQ(rules.colour({L"if \"/*<"}), Pictures{"rr....."});
+}
+
+TEST(SyntaxFileReader, KeywordsAndOptionsIgnoreCaseAndSpaces) {
+    SyntaxRules rules("[C:*.c]\n  BlockComment ( , x ) / L : cyan : /*:*/ \nwords(blockcomment):red:a\n");
+    EXPECT_EQ(rules.colour({L"a /* a", L"a"}), (Pictures{"..cccr", "."}));
+}
+
+TEST(SyntaxFileReader, ColourClassDefinedAgainTakesTheLaterColour) {
+    SyntaxRules rules("[Colour Classes]\nKey: red\nkey: green\n[C:*.c]\nwords:KEY:if\n");
+    EXPECT_EQ(rules.colour({L"if"}), Pictures{"gg"});
+}
+
+} // namespace
