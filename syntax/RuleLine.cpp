@@ -19,7 +19,8 @@ bool RuleLine::parse(const Estring& line) {
     const Estring rest = line.substr(colon + 1);
     const int second = rest.find(':');
     colourField = trimmed(second < 0 ? rest : rest.left(second));
-    value = second < 0 ? Westring() : Westring::fromUtf8(rest.substr(second + 1)).trimmed();
+    // The value keeps its spaces: a start text may begin with one.
+    value = second < 0 ? Westring() : Westring::fromUtf8(rest.substr(second + 1));
 
     const int slash = left.find('/');
     options = slash < 0 ? Estring() : left.substr(slash + 1);

@@ -114,9 +114,16 @@ void SyntaxFileReader::addColourClass(const Estring& line) {
 
 void SyntaxFileReader::addRule(const Estring& line) {
     RuleLine rule;
+    // A line without ":" is no rule: such lines serve as comments.
     if (!rule.parse(line)) return;
     CSyntaxElement* element = buildRule(rule);
-    if (element && rule.hasContexts) element->contexts().parse(rule.contexts);
+    if (!element) {
+        const bool setting = !strcasecmp(rule.keyword.c_str(), "wordchars") ||
+                             !strcasecmp(rule.keyword.c_str(), "escape");
+        if (!setting) ++m_ignoredLines;
+        return;
+    }
+    if (rule.hasContexts) element->contexts().parse(rule.contexts);
 }
 
 CSyntaxElement* SyntaxFileReader::buildRule(const RuleLine& rule) {

@@ -26,6 +26,9 @@ public:
     // Reads the rules file at path. A missing file reads as an empty one.
     // Returns whether a section matched.
     bool read(const Westring& path);
+    // Rule lines (lines with a ":") of matching sections that were ignored:
+    // unknown keywords and missing fields.
+    int ignoredLines() const { return m_ignoredLines; }
 
 private:
     enum class Section { None, ColourClasses, Active, Inactive };
@@ -46,4 +49,5 @@ private:
     CIniStack m_files;
     Westring m_baseDirectory;
     Section m_section = Section::None;
+    int m_ignoredLines = 0;
 };

@@ -84,10 +84,16 @@ TEST(SyntaxFileReader, MalformedAndUnknownRuleLinesAreIgnored) {
                       "colours:red:if\n"            // unknown keyword
                       "WORDS:red:if\n");
     EXPECT_EQ(rules.colour({L"if \"/*<"}), Pictures{"rr....."});
+
+    CSyntaxDefinition definition(SyntaxRules::kDefault);
+    SyntaxFileReader reader(definition, L"a.c", nullptr);
+    reader.read(Westring::fromUtf8((rules.dir() / "syntax.ini").c_str()));
+    // Every line with a colon but the last; the line without one is no rule.
+    EXPECT_EQ(reader.ignoredLines(), 5);
 }
 
 TEST(SyntaxFileReader, KeywordsAndOptionsIgnoreCaseAndSpaces) {
-    SyntaxRules rules("[C:*.c]\n  BlockComment ( , x ) / L : cyan : /*:*/ \nwords(blockcomment):red:a\n");
+    SyntaxRules rules("[C:*.c]\n  BlockComment ( , x ) / L : cyan :/*:*/ \nwords(blockcomment):red:a\n");
     EXPECT_EQ(rules.colour({L"a /* a", L"a"}), (Pictures{"..cccr", "."}));
 }
 
