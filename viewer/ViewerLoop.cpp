@@ -50,6 +50,8 @@ uint32_t ViewerLoop::run() {
         m_pending = 0;
         if (code == 0) code = getKey(&m_mouse, m_following ? kFollowIntervalMs : -1);
         if (code == 0 && m_following) {
+            // Nothing new at the end: leave the screen alone.
+            if (!m_viewer.grew() && m_viewer.endOnScreen()) continue;
             showFollowBox(false);
             m_viewer.goEnd();
             m_viewer.drawTitle();

@@ -59,16 +59,28 @@ TEST_F(PointerTest, HoldingAButtonScrollsUntilTheRelease) {
     EXPECT_EQ(viewer->top().line, 0);
 }
 
-TEST_F(PointerTest, FollowModeShowsTheNewEndUntilEsc) {
+TEST_F(PointerTest, FollowModeShowsWhatIsAppendedWhileItWaits) {
     open("line 1\n");
-    pushKey(kbAlt('f'));
-    {
+    // The key reader calls this each time it is asked for a key: on the
+    // second time (the first wait of follow mode) the file grows, and the
+    // time-out that ends that wait shows the new end.
+    int calls = 0;
+    console().setClockRefresh([&] {
+        if (++calls != 2) return;
         std::ofstream out(path, std::ios::app);
         for (int i = 2; i <= 20; ++i)
             out << "line " << i << "\n";
-    }
+    });
+    pushKey(kbAlt('f'));
+    std::string shown;
+    window().setStarvationLimit(1000);
+    window().setFailureHandler([&](const std::string&) {
+        if (shown.empty()) shown = screenText();
+    });
     // The first Esc ends following, the next one the viewer.
-    const std::string shown = whenWaiting([this] { ViewerLoop(*viewer, nullptr).run(); });
+    ViewerLoop(*viewer, nullptr).run();
+    window().setStarvationLimit(HeadlessWindow::kDefaultStarvationLimitMs);
+    console().setClockRefresh(nullptr);
     EXPECT_NE(shown.find("Follow Mode ON - ESC to cancel"), std::string::npos);
     EXPECT_EQ(text().substr(0, 8), "line 11\n");
     EXPECT_EQ(screenRow(10).substr(0, 8), "line 20 ");
