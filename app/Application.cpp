@@ -184,16 +184,17 @@ void Application::shutDown() {
 
 int runProgram(int argc, char** argv, const ConsoleWindowFactory& attachWindow) {
     // --help and --version answer before any window exists, so they work
-    // without a display.
-    ProgramArguments arguments;
-    ProgramArguments::Result parsed = arguments.parse(argc, argv, PathNormaliser::currentDirectory());
-    if (parsed == ProgramArguments::kHelp) {
+    // without a display. The rest is parsed after the window side has taken
+    // its own options (such as --display) out of the list.
+    switch (ProgramArguments::request(argc, argv)) {
+    case ProgramArguments::kHelp:
         std::printf("%s\n%s\n", ProgramArguments::usageText(), ProgramArguments::helpText());
         return 0;
-    }
-    if (parsed == ProgramArguments::kVersion) {
+    case ProgramArguments::kVersion:
         std::printf("Varnel %s\n", VARNEL_VERSION);
         return 0;
+    default:
+        break;
     }
 
     std::unique_ptr<CConsole> console = std::make_unique<CConsole>();
@@ -203,6 +204,8 @@ int runProgram(int argc, char** argv, const ConsoleWindowFactory& attachWindow) 
         return 1;
     }
 
+    ProgramArguments arguments;
+    ProgramArguments::Result parsed = arguments.parse(argc, argv, PathNormaliser::currentDirectory());
     int exitCode = 0;
     switch (parsed) {
     case ProgramArguments::kUsage:

@@ -22,6 +22,14 @@ const char* ProgramArguments::helpText() {
            "\t--version: show the version and exit";
 }
 
+ProgramArguments::Result ProgramArguments::request(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return kHelp;
+        if (std::strcmp(argv[i], "--version") == 0) return kVersion;
+    }
+    return kOk;
+}
+
 bool ProgramArguments::isOption(const char* argument) {
     return argument[0] == '-' || argument[0] == '\\';
 }
@@ -31,8 +39,6 @@ ProgramArguments::Result ProgramArguments::parse(int argc, const char* const* ar
     if (argc > 0 && argv[0]) programPath = fileNameToWide(argv[0]);
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
-        if (std::strcmp(argument, "--help") == 0) return kHelp;
-        if (std::strcmp(argument, "--version") == 0) return kVersion;
         if (!isOption(argument)) {
             takePlainArgument(argument, currentDirectory);
             continue;

@@ -17,6 +17,10 @@ public:
         kVersion // --version
     };
 
+    // kHelp or kVersion when any argument is "--help" or "--version" (the
+    // first one wins), kOk otherwise.
+    static Result request(int argc, const char* const* argv);
+
     static const char* usageText();
     // What --help prints: the usage text, then the long options and files.
     static const char* helpText();
