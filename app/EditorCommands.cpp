@@ -16,6 +16,7 @@
 #include "processes/Associations.h"
 #include "processes/CommandActions.h"
 #include "processes/CommandRunner.h"
+#include "processes/InternalFileTools.h"
 #include "shell/ConfigFile.h"
 #include "shell/ProgramFiles.h"
 #include "shell/Settings.h"
@@ -79,7 +80,10 @@ void EditorCommands::install(KeyTable& keys) {
 void EditorCommands::attach(MainLoop&) {
     // The command runner has already moved to the panel's directory and
     // taken the panels and the clock off the screen.
-    CommandRunner::setInternalEditor([](const Westring& name) { editInternal(nullptr, unquoted(name)); });
+    InternalFileTools::edit = [](const Westring& name) {
+        editInternal(nullptr, unquoted(name));
+        return 0;
+    };
     Viewer::editHook = [](const Westring& path, int64_t offset) { editInternal(nullptr, path, offset); };
 }
 

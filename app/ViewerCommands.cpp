@@ -15,6 +15,7 @@
 #include "processes/Associations.h"
 #include "processes/CommandActions.h"
 #include "processes/CommandRunner.h"
+#include "processes/InternalFileTools.h"
 #include "shell/Settings.h"
 #include "viewer/PanelFileList.h"
 #include "viewer/Viewer.h"
@@ -48,8 +49,10 @@ void viewPanelFiles(TPanel& panel) {
 void ViewerCommands::install(KeyTable& keys) {
     keys.add(kbF3, viewCurrent);
     keys.add(kbShiftF3, viewNamed);
-    CommandRunner::setInternalViewer(
-        [](const Westring& file) { viewFile(file, PathNormaliser::currentDirectory()); });
+    InternalFileTools::view = [](const Westring& file) {
+        viewFile(file, PathNormaliser::currentDirectory());
+        return 0;
+    };
 }
 
 int ViewerCommands::viewOnly(const Westring& file) {
