@@ -64,5 +64,22 @@ TEST_F(ViewerTest, FarJumpsRescanAtMostAboutACheckpointSpacing) {
     EXPECT_EQ(console().cellAt(0, 1).attr, 0x1E) << "the block opened at the top is still open";
 }
 
+TEST_F(ViewerTest, ScrollingColoursOnlyTheLinesItUncovers) {
+    std::string text = "{\n";
+    while (text.size() < 200000)
+        text += "a line of some forty characters or so..\n";
+    open(text);
+    int coloured = 0;
+    viewer->setColourer(std::make_unique<BlockColourer>(&coloured));
+    viewer->setTop(FileViewer::Row{viewer->lines().startOf(100000), 0});
+    viewer->drawText();
+    coloured = 0;
+    // The row above the top was coloured on the way down: going up needs no
+    // re-read from a checkpoint, and neither does coming back down.
+    keys({kbUp, kbUp, kbDown, kbDown});
+    EXPECT_LE(coloured, 4 * 3);
+    EXPECT_EQ(console().cellAt(0, 1).attr, 0x1E);
+}
+
 } // namespace
 } // namespace viewertest
