@@ -19,6 +19,7 @@ public:
         return matchText(line, pos, length, m_end, m_ignoreCase);
     }
     bool closesAtLineEnd() const override { return m_closeAtLineEnd; }
+    void addStartCharacters(StartCharacters& set) const override { set.add(m_start, m_ignoreCase); }
 
 private:
     Westring m_start;

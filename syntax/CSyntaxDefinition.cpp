@@ -24,8 +24,11 @@ uint8_t CSyntaxDefinition::colourOf(const Estring& field) const {
                                     m_defaultColour);
 }
 
-void CSyntaxDefinition::resolveStateChanges() {
+void CSyntaxDefinition::finish() {
+    for (const auto& region : regions)
+        region->addStartCharacters(m_regionStarts);
     for (auto& change : stateChanges) {
+        change->addStartCharacters(m_changeStarts);
         change->setTarget(nullptr);
         for (auto& region : regions) {
             // Only named states can be pushed; line comments, strings and

@@ -46,9 +46,11 @@ public:
     List<CSyntaxElement> regions;
     List<CSyntaxStateChange> stateChanges;
 
-    // Points each state change at the state it names, once the rules are
-    // read.
-    void resolveStateChanges();
+    // Once the rules are read: points each state change at the state it
+    // names and gathers the characters regions and state changes start with.
+    void finish();
+    const StartCharacters& regionStarts() const { return m_regionStarts; }
+    const StartCharacters& changeStarts() const { return m_changeStarts; }
 
 private:
     uint8_t m_defaultColour;
@@ -56,4 +58,6 @@ private:
     wchar_t m_escape = 0;
     CColourClassTable m_colourClasses;
     bool m_matched = false;
+    StartCharacters m_regionStarts;
+    StartCharacters m_changeStarts;
 };

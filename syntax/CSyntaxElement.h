@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Westring.h"
+#include "syntax/StartCharacters.h"
 #include "syntax/SyntaxContextSet.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ public:
     virtual bool closesAtLineEnd() const { return false; }
     // The escape character inside the region (0: none).
     virtual wchar_t escape() const { return 0; }
+    // Adds the characters the start can begin with.
+    virtual void addStartCharacters(StartCharacters&) const {}
 
     uint8_t colour() const { return m_colour; }
     const Westring& name() const { return m_name; }

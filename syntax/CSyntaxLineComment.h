@@ -13,6 +13,7 @@ public:
         return matchText(line, pos, length, m_start, m_ignoreCase);
     }
     bool closesAtLineEnd() const override { return true; }
+    void addStartCharacters(StartCharacters& set) const override { set.add(m_start, m_ignoreCase); }
 
 private:
     Westring m_start;

@@ -17,6 +17,7 @@ public:
         return pos < length && line[pos] == m_close ? 1 : 0;
     }
     wchar_t escape() const override { return m_escape; }
+    void addStartCharacters(StartCharacters& set) const override { set.add(m_open); }
 
 private:
     wchar_t m_open;

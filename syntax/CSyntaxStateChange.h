@@ -18,6 +18,10 @@ public:
         return matchText(line, pos, length, m_trigger, m_ignoreCase);
     }
 
+    void addStartCharacters(StartCharacters& set) const override {
+        set.add(m_trigger, m_ignoreCase);
+    }
+
     Action action() const { return m_action; }
     const Westring& targetName() const { return m_targetName; }
     // The state pushed by Push and Switch; null when no state has the name,

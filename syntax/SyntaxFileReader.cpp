@@ -63,7 +63,7 @@ bool SyntaxFileReader::read(const Westring& path) {
             addRule(line);
         }
     }
-    m_definition.resolveStateChanges();
+    m_definition.finish();
     return m_definition.inUse();
 }
 

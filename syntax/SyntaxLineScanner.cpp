@@ -46,6 +46,7 @@ bool SyntaxLineScanner::closeRegion() {
 }
 
 bool SyntaxLineScanner::openRegion() {
+    if (!m_rules.regionStarts().mayStart(m_text[m_pos])) return false;
     const CSyntaxElement* current = m_stack.top();
     for (const auto& region : m_rules.regions) {
         if (!region->isActive(current)) continue;
@@ -59,6 +60,7 @@ bool SyntaxLineScanner::openRegion() {
 }
 
 bool SyntaxLineScanner::changeState() {
+    if (!m_rules.changeStarts().mayStart(m_text[m_pos])) return false;
     const CSyntaxElement* current = m_stack.top();
     for (const auto& change : m_rules.stateChanges) {
         if (!change->isActive(current)) continue;

@@ -18,12 +18,13 @@ void SyntaxWordList::addWords(const Westring& text) {
             continue;
         }
         if (i - start > m_longest) m_longest = i - start;
+        m_firstCharacters.add(*word, m_ignoreCase);
     }
 }
 
 bool SyntaxWordList::contains(const wchar_t* word, int length) const {
     // No word is longer than the longest one; a longer run needs no copy.
-    if (length > m_longest || length <= 0) return false;
+    if (length > m_longest || length <= 0 || !m_firstCharacters.mayStart(word[0])) return false;
     wchar_t key[1025];
     if (length >= static_cast<int>(sizeof key / sizeof key[0])) return false;
     std::wmemcpy(key, word, static_cast<size_t>(length));

@@ -7,7 +7,8 @@
 // without case.
 class SyntaxWordList : public CSyntaxElement {
 public:
-    SyntaxWordList(uint8_t colour, bool ignoreCase) : CSyntaxElement(colour), m_words(ignoreCase) {}
+    SyntaxWordList(uint8_t colour, bool ignoreCase)
+        : CSyntaxElement(colour), m_words(ignoreCase), m_ignoreCase(ignoreCase) {}
 
     // Adds the words of `text`, separated by spaces or tabs.
     void addWords(const Westring& text);
@@ -16,5 +17,9 @@ public:
 
 private:
     WordCollection m_words;
+    // What the words begin with: most words of a text are no keyword and
+    // most of those are told by their first character without a search.
+    StartCharacters m_firstCharacters;
     int m_longest = 0;
+    bool m_ignoreCase;
 };
