@@ -1,9 +1,17 @@
 #include "syntax/CIniStack.h"
 
+#include "foundation/FileNameCodec.h"
+
 #include <cerrno>
+#include <sys/stat.h>
 
 int CIniStack::push(const Westring& path) {
     if (depth() >= kMaxDepth) return ELOOP;
+    // Rules come from plain files: a directory reads as nothing, and a pipe
+    // or a device could block or never end.
+    struct stat info;
+    if (::stat(FileNameCodec::toBytes(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     auto* file = new StdFile;
     if (const int error = file->open(path)) {
         delete file;

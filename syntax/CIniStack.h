@@ -16,7 +16,8 @@ public:
     static constexpr int kMaxDepth = 16;
 
     // Opens a file and reads on in it; an errno value when it cannot be
-    // opened (ELOOP when the nesting is too deep).
+    // opened (ELOOP when the nesting is too deep, EISDIR for a directory,
+    // EINVAL for anything else that is no plain file).
     int push(const Westring& path);
     // The next line without its line end, or false when every file is read.
     bool readLine(Estring& line);

@@ -43,6 +43,17 @@ TEST(SyntaxFileReader, FileIncludingItselfStopsAtTheNestingLimit) {
     EXPECT_EQ(rules.colour({L"if"}), Pictures{"rr"});
 }
 
+TEST(SyntaxFileReader, IncludeOfADirectoryOrADeviceIsReported) {
+    SyntaxRules rules("");
+    rules.dir().mkdir("rules.d");
+    rules.dir().write("syntax.ini", "[C:*.c]\n!include rules.d\n!include /dev/zero\nwords:red:if\n");
+    rules.reload("a.c");
+    ASSERT_EQ(rules.errors().size(), 2u);
+    EXPECT_EQ(rules.errors()[0].first, EISDIR);
+    EXPECT_EQ(rules.errors()[1].first, EINVAL);
+    EXPECT_EQ(rules.colour({L"if"}), Pictures{"rr"});
+}
+
 TEST(SyntaxFileReader, MissingRulesFileGivesNoRulesAndNoMessage) {
     SyntaxRules rules("");
     CSyntaxHighlighter highlighter;
