@@ -10,14 +10,17 @@ int CIniStack::push(const Westring& path) {
     // Rules come from plain files: a directory reads as nothing, and a pipe
     // or a device could block or never end.
     struct stat info;
-    if (::stat(FileNameCodec::toBytes(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    if (::stat(FileNameCodec::toBytes(path).c_str(), &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    for (const FileIdentity& open : m_identities)
+        if (open.device == info.st_dev && open.inode == info.st_ino) return ELOOP;
     auto* file = new StdFile;
     if (const int error = file->open(path)) {
         delete file;
         return error;
     }
     m_files.append(file);
+    m_identities.push_back({info.st_dev, info.st_ino});
     return 0;
 }
 
@@ -29,6 +32,7 @@ bool CIniStack::readLine(Estring& line) {
             return true;
         }
         m_files.remove(); // last() left the cursor on it
+        m_identities.pop_back();
     }
     return false;
 }

@@ -36,11 +36,26 @@ TEST(SyntaxFileReader, MissingIncludeIsReportedAndReadingGoesOn) {
     EXPECT_EQ(rules.colour({L"if"}), Pictures{"rr"});
 }
 
-TEST(SyntaxFileReader, FileIncludingItselfStopsAtTheNestingLimit) {
-    SyntaxRules rules("[C:*.c]\nwords:red:if\n!include syntax.ini\n");
+TEST(SyntaxFileReader, FileIncludingItselfIsReportedAndReadOnce) {
+    SyntaxRules rules("[C:*.c]\nwords:red:if\n!include syntax.ini\n!include ./syntax.ini\n");
+    ASSERT_EQ(rules.errors().size(), 2u);
+    EXPECT_EQ(rules.errors()[0].first, ELOOP);
+    EXPECT_EQ(rules.highlighter().definition()->words.size(), 1u);
+}
+
+TEST(SyntaxFileReader, IncludesNestAtMostSixteenDeep) {
+    SyntaxRules rules("");
+    // syntax.ini includes 1.ini, which includes 2.ini, and so on.
+    for (int i = 1; i <= CIniStack::kMaxDepth; ++i)
+        rules.dir().write(std::to_string(i) + ".ini",
+                          "words:red:w" + std::to_string(i) + "\n!include " +
+                              std::to_string(i + 1) + ".ini\n");
+    rules.dir().write("syntax.ini", "[C:*.c]\n!include 1.ini\n");
+    rules.reload("a.c");
     ASSERT_EQ(rules.errors().size(), 1u);
     EXPECT_EQ(rules.errors()[0].first, ELOOP);
-    EXPECT_EQ(rules.colour({L"if"}), Pictures{"rr"});
+    EXPECT_EQ(rules.errors()[0].second, rules.dir() / "16.ini");
+    EXPECT_EQ(rules.colour({L"w15 w16"}), Pictures{"rrr...."});
 }
 
 TEST(SyntaxFileReader, IncludeOfADirectoryOrADeviceIsReported) {
