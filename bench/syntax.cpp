@@ -20,12 +20,12 @@
 #include "viewer/FileViewer.h"
 #include "viewer/ViewerLines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <algorithm>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,19 +100,19 @@ int makeC(const char* path, long mib) {
     long long written = 0;
     for (long n = 0; written < bytes; ++n) {
         char block[1024];
-        const int size = std::snprintf(
-            block, sizeof block,
-            "/* Step %ld of the table: sums the entries\n"
-            "   and keeps the largest of table %ld. */\n"
-            "static int step_%ld(const int *table, size_t count) {\n"
-            "    int best = 0x%lX; // start value %ld\n"
-            "    for (size_t i = %ld; i < count; ++i)\n"
-            "        if (table[i] > best) best = table[i] + %ld;\n"
-            "    printf(\"step %ld: \\\"%%d\\\"\\n\", best);\n"
-            "    return best; /* step %ld */\n"
-            "} /* end of step %ld */\n"
-            "#define STEP_%ld %ld\n",
-            n, n, n, n & 0xFFFF, n, n % 7 + n, n % 97 + n, n, n, n, n, n);
+        const int size =
+            std::snprintf(block, sizeof block,
+                          "/* Step %ld of the table: sums the entries\n"
+                          "   and keeps the largest of table %ld. */\n"
+                          "static int step_%ld(const int *table, size_t count) {\n"
+                          "    int best = 0x%lX; // start value %ld\n"
+                          "    for (size_t i = %ld; i < count; ++i)\n"
+                          "        if (table[i] > best) best = table[i] + %ld;\n"
+                          "    printf(\"step %ld: \\\"%%d\\\"\\n\", best);\n"
+                          "    return best; /* step %ld */\n"
+                          "} /* end of step %ld */\n"
+                          "#define STEP_%ld %ld\n",
+                          n, n, n, n & 0xFFFF, n, n % 7 + n, n % 97 + n, n, n, n, n, n);
         std::fwrite(block, 1, static_cast<size_t>(size), f);
         written += size;
     }
@@ -235,10 +235,12 @@ int scroll(const char* path) {
         colouredDown = std::min(colouredDown, down);
         colouredUp = std::min(colouredUp, up);
     }
-    std::printf("one-row scroll down: plain %.2f us, coloured %.2f us, ratio %.2f (target at most 2)\n",
-                plainDown * 1e6, colouredDown * 1e6, colouredDown / plainDown);
-    std::printf("one-row scroll up:   plain %.2f us, coloured %.2f us, ratio %.2f (target at most 2)\n",
-                plainUp * 1e6, colouredUp * 1e6, colouredUp / plainUp);
+    std::printf(
+        "one-row scroll down: plain %.2f us, coloured %.2f us, ratio %.2f (target at most 2)\n",
+        plainDown * 1e6, colouredDown * 1e6, colouredDown / plainDown);
+    std::printf(
+        "one-row scroll up:   plain %.2f us, coloured %.2f us, ratio %.2f (target at most 2)\n",
+        plainUp * 1e6, colouredUp * 1e6, colouredUp / plainUp);
     return 0;
 }
 

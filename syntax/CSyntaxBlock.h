@@ -9,8 +9,8 @@ class CSyntaxBlock : public CSyntaxElement {
 public:
     CSyntaxBlock(uint8_t colour, Westring name, Westring start, Westring end, bool ignoreCase,
                  bool closeAtLineEnd)
-        : CSyntaxElement(colour, std::move(name)), m_start(std::move(start)),
-          m_end(std::move(end)), m_ignoreCase(ignoreCase), m_closeAtLineEnd(closeAtLineEnd) {}
+        : CSyntaxElement(colour, std::move(name)), m_start(std::move(start)), m_end(std::move(end)),
+          m_ignoreCase(ignoreCase), m_closeAtLineEnd(closeAtLineEnd) {}
 
     int startMatches(const wchar_t* line, int pos, int length) const override {
         return matchText(line, pos, length, m_start, m_ignoreCase);

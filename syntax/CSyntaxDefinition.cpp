@@ -33,7 +33,8 @@ void CSyntaxDefinition::finish() {
         for (auto& region : regions) {
             // Only named states can be pushed; line comments, strings and
             // block comments carry their kind as a name.
-            if (dynamic_cast<const CSyntaxBlock*>(region.get()) && region->name() == change->targetName()) {
+            if (dynamic_cast<const CSyntaxBlock*>(region.get()) &&
+                region->name() == change->targetName()) {
                 change->setTarget(region.get());
                 break;
             }

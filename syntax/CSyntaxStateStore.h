@@ -15,7 +15,9 @@ struct TPositionSyntaxState {
 // nearest saved state before a place instead of at the file start.
 class CSyntaxStateStore : public TSortedCollection<TPositionSyntaxState, int64_t> {
 public:
-    const int64_t* keyOf(const TPositionSyntaxState* item) const override { return &item->position; }
+    const int64_t* keyOf(const TPositionSyntaxState* item) const override {
+        return &item->position;
+    }
     int compareKeys(const int64_t* a, const int64_t* b) const override {
         return *a < *b ? -1 : *a > *b ? 1 : 0;
     }

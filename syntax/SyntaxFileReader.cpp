@@ -180,8 +180,8 @@ CSyntaxElement* SyntaxFileReader::buildBlock(const RuleLine& rule, uint8_t colou
     // The end text is the rest; an empty start or end could never move the
     // scan on.
     if (!takeField(rest, start) || start.empty() || rest.empty()) return nullptr;
-    m_definition.regions.emplace_back(new CSyntaxBlock(
-        colour, name, start, rest, rule.hasOption('i'), rule.hasOption('l')));
+    m_definition.regions.emplace_back(
+        new CSyntaxBlock(colour, name, start, rest, rule.hasOption('i'), rule.hasOption('l')));
     return m_definition.regions.back().get();
 }
 
@@ -192,8 +192,10 @@ CSyntaxElement* SyntaxFileReader::buildStateChange(const RuleLine& rule, uint8_t
     takeField(rest, target, true);
     action = action.trimmed();
     CSyntaxStateChange::Action kind = CSyntaxStateChange::Action::Switch;
-    if (action == L"pop") kind = CSyntaxStateChange::Action::Pop;
-    else if (action == L"push") kind = CSyntaxStateChange::Action::Push;
+    if (action == L"pop")
+        kind = CSyntaxStateChange::Action::Pop;
+    else if (action == L"push")
+        kind = CSyntaxStateChange::Action::Push;
     m_definition.stateChanges.emplace_back(
         new CSyntaxStateChange(colour, trigger, kind, target.trimmed(), rule.hasOption('i')));
     return m_definition.stateChanges.back().get();

@@ -22,8 +22,8 @@ TEST(SyntaxFileReader, RelativeIncludeIsFoundBesideTheRulesFile) {
 TEST(SyntaxFileReader, IncludedRulesKeepTheirPlaceInFileOrder) {
     SyntaxRules rules("");
     rules.dir().write("first.ini", "words:green:if\n");
-    rules.dir().write("syntax.ini", "[C:*.c]\n!include " + (rules.dir() / "first.ini") +
-                                        "\nwords:red:if else\n");
+    rules.dir().write("syntax.ini",
+                      "[C:*.c]\n!include " + (rules.dir() / "first.ini") + "\nwords:red:if else\n");
     ASSERT_TRUE(rules.reload("a.c"));
     EXPECT_EQ(rules.colour({L"if else"}), Pictures{"gg.rrrr"});
 }
@@ -47,9 +47,9 @@ TEST(SyntaxFileReader, IncludesNestAtMostSixteenDeep) {
     SyntaxRules rules("");
     // syntax.ini includes 1.ini, which includes 2.ini, and so on.
     for (int i = 1; i <= CIniStack::kMaxDepth; ++i)
-        rules.dir().write(std::to_string(i) + ".ini",
-                          "words:red:w" + std::to_string(i) + "\n!include " +
-                              std::to_string(i + 1) + ".ini\n");
+        rules.dir().write(std::to_string(i) + ".ini", "words:red:w" + std::to_string(i) +
+                                                          "\n!include " + std::to_string(i + 1) +
+                                                          ".ini\n");
     rules.dir().write("syntax.ini", "[C:*.c]\n!include 1.ini\n");
     rules.reload("a.c");
     ASSERT_EQ(rules.errors().size(), 1u);
@@ -61,7 +61,8 @@ TEST(SyntaxFileReader, IncludesNestAtMostSixteenDeep) {
 TEST(SyntaxFileReader, IncludeOfADirectoryOrADeviceIsReported) {
     SyntaxRules rules("");
     rules.dir().mkdir("rules.d");
-    rules.dir().write("syntax.ini", "[C:*.c]\n!include rules.d\n!include /dev/zero\nwords:red:if\n");
+    rules.dir().write("syntax.ini",
+                      "[C:*.c]\n!include rules.d\n!include /dev/zero\nwords:red:if\n");
     rules.reload("a.c");
     ASSERT_EQ(rules.errors().size(), 2u);
     EXPECT_EQ(rules.errors()[0].first, EISDIR);
@@ -74,7 +75,8 @@ TEST(SyntaxFileReader, MissingRulesFileGivesNoRulesAndNoMessage) {
     CSyntaxHighlighter highlighter;
     bool told = false;
     EXPECT_FALSE(highlighter.load(Westring::fromUtf8((rules.dir() / "none.ini").c_str()), L"a.c",
-                                  SyntaxRules::kDefault, [&](int, const Westring&) { told = true; }));
+                                  SyntaxRules::kDefault,
+                                  [&](int, const Westring&) { told = true; }));
     EXPECT_FALSE(told);
     EXPECT_FALSE(highlighter.inUse());
 }
@@ -102,12 +104,12 @@ TEST(SyntaxFileReader, BracketLineWithoutCloseEndsTheSection) {
 
 TEST(SyntaxFileReader, MalformedAndUnknownRuleLinesAreIgnored) {
     SyntaxRules rules("[C:*.c]\n"
-                      "words red if\n"              // no colon
-                      "string:green:\"\n"           // no close field
-                      "blockcomment:cyan:/*\n"      // no end
-                      "state:magenta:s:<\n"         // no end
-                      "linecomment:cyan:\n"         // no start
-                      "colours:red:if\n"            // unknown keyword
+                      "words red if\n"         // no colon
+                      "string:green:\"\n"      // no close field
+                      "blockcomment:cyan:/*\n" // no end
+                      "state:magenta:s:<\n"    // no end
+                      "linecomment:cyan:\n"    // no start
+                      "colours:red:if\n"       // unknown keyword
                       "WORDS:red:if\n");
     EXPECT_EQ(rules.colour({L"if \"/*<"}), Pictures{"rr....."});
 
@@ -119,7 +121,8 @@ TEST(SyntaxFileReader, MalformedAndUnknownRuleLinesAreIgnored) {
 }
 
 TEST(SyntaxFileReader, KeywordsAndOptionsIgnoreCaseAndSpaces) {
-    SyntaxRules rules("[C:*.c]\n  BlockComment ( , x ) / L : cyan :/*:*/ \nwords(blockcomment):red:a\n");
+    SyntaxRules rules(
+        "[C:*.c]\n  BlockComment ( , x ) / L : cyan :/*:*/ \nwords(blockcomment):red:a\n");
     EXPECT_EQ(rules.colour({L"a /* a", L"a"}), (Pictures{"..cccr", "."}));
 }
 

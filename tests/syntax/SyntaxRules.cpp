@@ -11,11 +11,11 @@ SyntaxRules::SyntaxRules(const std::string& rules, const std::string& fileName) 
 
 bool SyntaxRules::reload(const std::string& fileName) {
     m_errors.clear();
-    m_matched = m_highlighter.load(
-        Westring::fromUtf8((m_dir / "syntax.ini").c_str()), Westring::fromUtf8(fileName.c_str()),
-        kDefault, [this](int error, const Westring& path) {
-            m_errors.emplace_back(error, path.toUtf8().c_str());
-        });
+    m_matched = m_highlighter.load(Westring::fromUtf8((m_dir / "syntax.ini").c_str()),
+                                   Westring::fromUtf8(fileName.c_str()), kDefault,
+                                   [this](int error, const Westring& path) {
+                                       m_errors.emplace_back(error, path.toUtf8().c_str());
+                                   });
     return m_matched;
 }
 

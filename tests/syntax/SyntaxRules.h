@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/support/TempDir.h"
 #include "foundation/Westring.h"
 #include "syntax/CSyntaxHighlighter.h"
+#include "tests/support/TempDir.h"
 
 #include <string>
 #include <utility>
