@@ -25,11 +25,6 @@ public:
         if (!m_regions.empty()) m_regions.pop_back();
     }
     int depth() const { return static_cast<int>(m_regions.size()); }
-    void clear() { m_regions.clear(); }
-
-    bool operator==(const CContextStack& other) const {
-        return m_definition == other.m_definition && m_regions == other.m_regions;
-    }
 
 private:
     const CSyntaxDefinition* m_definition = nullptr;

@@ -21,9 +21,6 @@ public:
     // The same from a given rules file, telling errors to reportError.
     bool load(const Westring& rulesPath, const Westring& fileName, uint8_t defaultColour,
               SyntaxFileReader::ErrorReporter reportError);
-    // Highlighting off.
-    void clear() { m_definition.reset(); }
-
     bool inUse() const { return m_definition && m_definition->inUse(); }
     const CSyntaxDefinition* definition() const { return m_definition.get(); }
     // The state at the start of a file.

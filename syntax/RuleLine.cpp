@@ -4,13 +4,14 @@
 
 #include <cctype>
 
-namespace {
-
-Estring trimmed(const Estring& text) {
-    return Westring::fromUtf8(text).trimmed().toUtf8();
+Estring RuleLine::trimmed(const Estring& text) {
+    int start = 0, end = text.length();
+    while (start < end && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    while (end > start && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(start, end - start);
 }
-
-} // namespace
 
 bool RuleLine::parse(const Estring& line) {
     const int colon = line.find(':');

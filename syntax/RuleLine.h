@@ -20,4 +20,7 @@ struct RuleLine {
     // False for a line without ":" (no rule).
     bool parse(const Estring& line);
     bool hasOption(char letter) const;
+
+    // text without the white space at either end, bytes kept as they are.
+    static Estring trimmed(const Estring& text);
 };

@@ -13,10 +13,6 @@
 
 namespace {
 
-Estring trimmed(const Estring& text) {
-    return Westring::fromUtf8(text).trimmed().toUtf8();
-}
-
 Westring nameOf(const Westring& path) {
     return path.substr(path.findLast(L'/') + 1);
 }
@@ -54,7 +50,7 @@ bool SyntaxFileReader::read(const Westring& path) {
     Estring line;
     while (nextLine(line)) {
         if (line.startsWith("!include ")) {
-            include(trimmed(line.substr(9)));
+            include(RuleLine::trimmed(line.substr(9)));
         } else if (line.startsWith("[")) {
             startSection(line);
         } else if (m_section == Section::ColourClasses) {
@@ -69,13 +65,13 @@ bool SyntaxFileReader::read(const Westring& path) {
 
 bool SyntaxFileReader::nextLine(Estring& line) {
     if (!m_files.readLine(line)) return false;
-    line = trimmed(line);
+    line = RuleLine::trimmed(line);
     // A line ending in a backslash goes on in the next one.
     Estring more;
     while (line.endsWith("\\")) {
         line.truncate(line.length() - 1);
         if (!m_files.readLine(more)) break;
-        line += trimmed(more);
+        line += RuleLine::trimmed(more);
     }
     return true;
 }
@@ -109,7 +105,8 @@ void SyntaxFileReader::startSection(const Estring& line) {
 void SyntaxFileReader::addColourClass(const Estring& line) {
     const int colon = line.find(':');
     if (colon < 0) return;
-    m_definition.colourClasses().define(trimmed(line.left(colon)), trimmed(line.substr(colon + 1)));
+    m_definition.colourClasses().define(RuleLine::trimmed(line.left(colon)),
+                                        RuleLine::trimmed(line.substr(colon + 1)));
 }
 
 void SyntaxFileReader::addRule(const Estring& line) {
