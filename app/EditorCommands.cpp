@@ -15,12 +15,13 @@
 #include "panels/TPanel.h"
 #include "processes/Associations.h"
 #include "processes/CommandActions.h"
-#include "processes/CommandRunner.h"
 #include "processes/InternalFileTools.h"
 #include "shell/ConfigFile.h"
 #include "shell/ProgramFiles.h"
 #include "shell/Settings.h"
 #include "viewer/Viewer.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -41,9 +42,12 @@ Westring unquoted(const Westring& word) {
     for (int i = 0; i < word.length(); ++i) {
         const wchar_t c = word[i];
         if (quote == L'\'') {
-            if (c == L'\'') quote = 0;
-            else out += c;
-        } else if (c == L'\\' && i + 1 < word.length() && (quote == 0 || word[i + 1] == L'"' || word[i + 1] == L'\\')) {
+            if (c == L'\'')
+                quote = 0;
+            else
+                out += c;
+        } else if (c == L'\\' && i + 1 < word.length() &&
+                   (quote == 0 || word[i + 1] == L'"' || word[i + 1] == L'\\')) {
             out += word[++i];
         } else if (c == L'\'' && quote == 0) {
             quote = c;
@@ -81,10 +85,11 @@ void EditorCommands::attach(MainLoop&) {
     // The command runner has already moved to the panel's directory and
     // taken the panels and the clock off the screen.
     InternalFileTools::edit = [](const Westring& name) {
-        editInternal(nullptr, unquoted(name));
-        return 0;
+        return editInternal(nullptr, unquoted(name)) ? 0 : ECANCELED;
     };
-    Viewer::editHook = [](const Westring& path, int64_t offset) { editInternal(nullptr, path, offset); };
+    Viewer::editHook = [](const Westring& path, int64_t offset) {
+        editInternal(nullptr, path, offset);
+    };
 }
 
 Westring EditorCommands::externalCommand(const Westring& name) {
@@ -130,7 +135,8 @@ void EditorCommands::editEntry(MainLoop& loop, uint32_t) {
 void EditorCommands::editNamed(MainLoop& loop, uint32_t) {
     TPanel& panel = loop.activePanel();
     entry* e = panel.kind == kPanelFiles ? panel.current() : nullptr;
-    const Westring proposal = e && !e->isDirectory() && !e->isParent() ? Westring(e->name()) : Westring();
+    const Westring proposal =
+        e && !e->isDirectory() && !e->isParent() ? Westring(e->name()) : Westring();
     const Westring name = askFileName(proposal);
     loop.setRedraw(MainLoop::kRedrawAll);
     if (name.empty()) return;

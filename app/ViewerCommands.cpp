@@ -14,7 +14,6 @@
 #include "panels/TPanel.h"
 #include "processes/Associations.h"
 #include "processes/CommandActions.h"
-#include "processes/CommandRunner.h"
 #include "processes/InternalFileTools.h"
 #include "shell/Settings.h"
 #include "viewer/PanelFileList.h"

@@ -13,11 +13,11 @@
 //                                           does, in CPU time of the thread):
 //                                           "KEY mean median p99 max" in
 //                                           microseconds
+#include "editor/Editor.h"
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "console/HeadlessWindow.h"
 #include "console/KeyCodes.h"
-#include "editor/Editor.h"
 #include "editor/EditorFile.h"
 #include "editor/EditorKeys.h"
 #include "editor/EditorView.h"
@@ -25,9 +25,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (command == "load") {
-        std::printf("load %.3f %.3f %ld\n", secondsSince(start), cpuSeconds() - cpuStart, peakKiB());
+        std::printf("load %.3f %.3f %ld\n", secondsSince(start), cpuSeconds() - cpuStart,
+                    peakKiB());
         return 0;
     }
     if (command == "save" && argc == 4) {

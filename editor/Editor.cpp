@@ -68,9 +68,11 @@ void Editor::replace(TextPosition from, TextPosition to, const Westring& newText
 
 // Typing goes on where the previous typed item ended, on one line: that
 // item grows instead of a new one being pushed.
-bool Editor::mergeTyping(TextPosition from, TextPosition, const Westring& newText, TextPosition end) {
+bool Editor::mergeTyping(TextPosition from, TextPosition, const Westring& newText,
+                         TextPosition end) {
     UndoItem* top = undo.top();
-    if (!top || !top->typing || top->insertedEnd != from || top->cursorAfter != cursor) return false;
+    if (!top || !top->typing || top->insertedEnd != from || top->cursorAfter != cursor)
+        return false;
     if (end.line != from.line || newText.empty()) return false;
     top->insertedEnd = end;
     return true;
@@ -169,8 +171,7 @@ bool Editor::wordAtCursor(TextPosition& from, TextPosition& to) const {
     const wchar_t* s = text.line(cursor.line);
     const int length = text.lineLength(cursor.line);
     int c = cursor.column;
-    if (!(c < length && WordChars::isWordChar(s[c])) &&
-        !(c > 0 && WordChars::isWordChar(s[c - 1])))
+    if (!(c < length && WordChars::isWordChar(s[c])) && !(c > 0 && WordChars::isWordChar(s[c - 1])))
         return false;
     int start = c, end = c;
     while (start > 0 && WordChars::isWordChar(s[start - 1]))

@@ -3,13 +3,13 @@
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "dialogs/Dialog.h"
+#include "dialogs/MessageBox.h"
 #include "editor/Editor.h"
 #include "editor/EditorFile.h"
 #include "editor/EditorMotion.h"
 #include "shell/Help.h"
 #include "shell/ProgramFiles.h"
 #include "shell/Settings.h"
-#include "dialogs/MessageBox.h"
 #include "viewer/CFormatSelectDlg.h"
 #include "viewer/CodePageList.h"
 #include "viewer/ViewerDialogs.h"
@@ -110,8 +110,9 @@ void EditorCommands::toggleAutoIndent(Editor&) {
 }
 
 void EditorCommands::toggleLineEnds(Editor& editor) {
-    editor.format.lineEnd = editor.format.lineEnd == TextFileReader::LineEndLf ? TextFileReader::LineEndCrLf
-                                                                                : TextFileReader::LineEndLf;
+    editor.format.lineEnd = editor.format.lineEnd == TextFileReader::LineEndLf
+                                ? TextFileReader::LineEndCrLf
+                                : TextFileReader::LineEndLf;
     editor.modified = true;
 }
 

@@ -42,9 +42,14 @@ bool statFile(const Westring& path, struct stat& st) {
 
 int unitSize(EncodingMode mode) {
     switch (mode) {
-    case EncodingUtf32LE: case EncodingUtf32BE: return 4;
-    case EncodingUtf16LE: case EncodingUtf16BE: return 2;
-    default: return 1;
+    case EncodingUtf32LE:
+    case EncodingUtf32BE:
+        return 4;
+    case EncodingUtf16LE:
+    case EncodingUtf16BE:
+        return 2;
+    default:
+        return 1;
     }
 }
 
@@ -78,7 +83,8 @@ uint64_t EditorFile::encodedSize(const Editor& editor) {
             for (; *s; ++s)
                 size += *s > 0xFFFF ? 4 : 2;
         } else {
-            size += static_cast<uint64_t>(editor.text.lineLength(i)) * static_cast<uint64_t>(unitSize(mode));
+            size += static_cast<uint64_t>(editor.text.lineLength(i)) *
+                    static_cast<uint64_t>(unitSize(mode));
         }
     }
     return size;
@@ -88,7 +94,8 @@ void EditorFile::placeStart(Editor& editor, int64_t startOffset, int line, int64
                             int selectionLength) {
     int64_t column = startOffset - lineStart;
     if (column < 0) column = 0;
-    const TextPosition at = editor.text.clamp({line, static_cast<int>(column < 0x7FFFFFFF ? column : 0x7FFFFFFF)});
+    const TextPosition at =
+        editor.text.clamp({line, static_cast<int>(column < 0x7FFFFFFF ? column : 0x7FFFFFFF)});
     editor.cursor = at;
     if (selectionLength <= 0) return;
     // The selection may run over line ends, each counting as one character.
@@ -174,13 +181,15 @@ int EditorFile::load(Editor& editor, const Westring& path, const LoadRequest& re
         return kCancelled;
     }
     editor.format.encoding = reader.encoding();
-    editor.format.codePage = reader.encoding() == EncodingCodePage ? reader.codePage() : editor.format.codePage;
+    editor.format.codePage =
+        reader.encoding() == EncodingCodePage ? reader.codePage() : editor.format.codePage;
     if (!keepEncoding) {
         editor.format.byteOrderMark = reader.hasByteOrderMark();
         editor.format.lineEnd = reader.lineEndStyle();
     }
     editor.format.created = false;
-    editor.format.readOnly = access(FileNameCodec::toBytes(path).c_str(), W_OK) != 0;
+    editor.format.readOnly =
+        faccessat(AT_FDCWD, FileNameCodec::toBytes(path).c_str(), W_OK, AT_EACCESS) != 0;
     editor.format.modificationTime = reader.modificationTimeAtOpen();
     editor.format.timeKnown = true;
     editor.modified = false;
@@ -192,8 +201,9 @@ int EditorFile::writeContents(Editor& editor, TextFileReader& file, const Westri
     file.setEncoding(editor.format.encoding);
     file.setCodePage(effectiveCodePage(editor.format.codePage));
     file.setByteOrderMark(editor.format.byteOrderMark);
-    file.setLineEndStyle(editor.format.lineEnd == TextFileReader::LineEndLf ? TextFileReader::LineEndLf
-                                                                            : TextFileReader::LineEndCrLf);
+    file.setLineEndStyle(editor.format.lineEnd == TextFileReader::LineEndLf
+                             ? TextFileReader::LineEndLf
+                             : TextFileReader::LineEndCrLf);
     if (int error = file.writeByteOrderMark()) return error;
     const int count = editor.text.lineCount();
     EditorProgress progress(L"Saving File", path, static_cast<uint64_t>(count));
@@ -217,8 +227,9 @@ int EditorFile::save(Editor& editor, const Westring& path) {
     struct stat st;
     const bool exists = stat(target.c_str(), &st) == 0;
     bool clearedReadOnly = false;
-    if (exists && access(target.c_str(), W_OK) != 0) {
-        if (messageBox(L"File is Read Only, override?", path.c_str(), mbOkCancel) != mbYes) return kCancelled;
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (messageBox(L"File is Read Only, override?", path.c_str(), mbOkCancel) != mbYes)
+            return kCancelled;
         if (chmod(target.c_str(), st.st_mode | S_IWUSR) != 0) {
             messageBox(L"Error clearing Read Only flag: " + errorText(errno), path);
             return kCancelled;
@@ -262,7 +273,8 @@ bool EditorFile::saveAs(Editor& editor) {
         if (name.empty()) continue;
         if (!name.sameAs(editor.fileName)) {
             // The new file must be writable before the format is changed.
-            int fd = ::open(FileNameCodec::toBytes(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            int fd =
+                ::open(FileNameCodec::toBytes(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
             if (fd < 0) {
                 messageBox(L"Unable to open: " + name + L" " + errorText(errno), Westring());
                 continue;
@@ -297,15 +309,18 @@ bool EditorFile::changeFormat(Editor& editor, const FileFormat& format) {
     if (format.mode == state.encoding && format.codePage == state.codePage &&
         format.byteOrderMark == state.byteOrderMark)
         return true;
-    const bool betweenCodePages = format.mode == EncodingCodePage && state.encoding == EncodingCodePage;
+    const bool betweenCodePages =
+        format.mode == EncodingCodePage && state.encoding == EncodingCodePage;
     if (betweenCodePages || state.created) {
         if (betweenCodePages && format.codePage != state.codePage) {
             // The bytes stay; only what they stand for changes.
-            const int from = effectiveCodePage(state.codePage), to = effectiveCodePage(format.codePage);
+            const int from = effectiveCodePage(state.codePage),
+                      to = effectiveCodePage(format.codePage);
             editor.text.lines().commit();
             for (int i = 0; i < editor.text.lineCount(); ++i) {
                 Westring converted;
-                CodePage::toWide(to, CodePage::fromWide(from, Westring(editor.text.line(i))), converted);
+                CodePage::toWide(to, CodePage::fromWide(from, Westring(editor.text.line(i))),
+                                 converted);
                 editor.text.lines().set(i, converted.c_str(), converted.length());
             }
         }

@@ -32,10 +32,24 @@ bool held(uint32_t modifier) {
 
 bool EditorKeys::keepsSelection(uint32_t code) {
     switch (code) {
-    case kbCtrl('c'): case kCtrlShiftC: case kbCtrl('w'): case kbEsc: case kbF1: case kbF7:
-    case kbAltF7: case kbShiftF7: case kbAltComma: case kbAltPeriod: case kbAltLeft: case kbAltRight:
-    case kbCtrlIns: case kbCtrlShiftIns: case kbCtrlKeypadDigit(0): case kbCtrlShiftKeypadDigit(0):
-    case kbPointer: case kbModifierChange:
+    case kbCtrl('c'):
+    case kCtrlShiftC:
+    case kbCtrl('w'):
+    case kbEsc:
+    case kbF1:
+    case kbF7:
+    case kbAltF7:
+    case kbShiftF7:
+    case kbAltComma:
+    case kbAltPeriod:
+    case kbAltLeft:
+    case kbAltRight:
+    case kbCtrlIns:
+    case kbCtrlShiftIns:
+    case kbCtrlKeypadDigit(0):
+    case kbCtrlShiftKeypadDigit(0):
+    case kbPointer:
+    case kbModifierChange:
         return true;
     default:
         return false;
@@ -84,31 +98,62 @@ bool EditorKeys::handleEditing(Editor& editor, uint32_t code) {
 
 bool EditorKeys::handleClipboard(Editor& editor, uint32_t code) {
     switch (code) {
-    case kbF5: case kbCtrl('c'): case kbCtrlIns: case kbCtrlKeypadDigit(0):
+    case kbF5:
+    case kbCtrl('c'):
+    case kbCtrlIns:
+    case kbCtrlKeypadDigit(0):
         EditorClipboard::copy(editor, held(modShift));
         return true;
-    case kbShiftF5: case kCtrlShiftC: case kbCtrlShiftIns: case kbCtrlShiftKeypadDigit(0):
+    case kbShiftF5:
+    case kCtrlShiftC:
+    case kbCtrlShiftIns:
+    case kbCtrlShiftKeypadDigit(0):
         EditorClipboard::copy(editor, true);
         return true;
-    case kbCtrl('w'): EditorClipboard::copyWord(editor); return true;
-    case kbF4: case kbCtrl('x'): case kbShiftDel:
+    case kbCtrl('w'):
+        EditorClipboard::copyWord(editor);
+        return true;
+    case kbF4:
+    case kbCtrl('x'):
+    case kbShiftDel:
         EditorClipboard::cut(editor, code != kbShiftDel && held(modShift));
         return true;
-    case kbShiftF4: case kCtrlShiftX: EditorClipboard::cut(editor, true); return true;
-    case kbF6: case kbCtrl('v'): case kbShiftIns: EditorClipboard::paste(editor); return true;
-    default: return false;
+    case kbShiftF4:
+    case kCtrlShiftX:
+        EditorClipboard::cut(editor, true);
+        return true;
+    case kbF6:
+    case kbCtrl('v'):
+    case kbShiftIns:
+        EditorClipboard::paste(editor);
+        return true;
+    default:
+        return false;
     }
 }
 
 bool EditorKeys::handleSearch(Editor& editor, uint32_t code) {
     switch (code) {
-    case kbF7: EditorSearch::searchDialog(editor); break;
-    case kbF8: EditorSearch::replaceDialog(editor); break;
-    case kbShiftF7: EditorSearch::repeat(editor, false); break;
-    case kbAltF7: EditorSearch::repeat(editor, true); break;
-    case kbAltPeriod: EditorSearch::findSelection(editor, false); break;
-    case kbAltComma: EditorSearch::findSelection(editor, true); break;
-    default: return false;
+    case kbF7:
+        EditorSearch::searchDialog(editor);
+        break;
+    case kbF8:
+        EditorSearch::replaceDialog(editor);
+        break;
+    case kbShiftF7:
+        EditorSearch::repeat(editor, false);
+        break;
+    case kbAltF7:
+        EditorSearch::repeat(editor, true);
+        break;
+    case kbAltPeriod:
+        EditorSearch::findSelection(editor, false);
+        break;
+    case kbAltComma:
+        EditorSearch::findSelection(editor, true);
+        break;
+    default:
+        return false;
     }
     editor.redrawAll = true;
     return true;
@@ -138,39 +183,80 @@ bool EditorKeys::handleDigits(Editor& editor, uint32_t code) {
 
 bool EditorKeys::handleCommand(Editor& editor, uint32_t code) {
     switch (code) {
-    case kbCtrl('q'): editor.literalNext = true; break;
-    case kbIns: EditorCommands::toggleOverstrike(editor); break;
-    case kbCtrl('a'): EditorCommands::selectAll(editor); break;
-    case kbAlt('s'): EditorCommands::toggleMarkMode(editor); break;
-    case kbAltLeftBracket: case kbAlt('m'): EditorCommands::matchBracket(editor); break;
-    case kbAlt('l'): EditorCommands::gotoLine(editor); break;
-    case kbAlt('i'): EditorCommands::toggleAutoIndent(editor); break;
-    case kbAlt('u'): EditorCommands::toggleLineEnds(editor); break;
-    case kbAlt('e'): EditorCommands::chooseFormat(editor); break;
-    case kbAlt('c'): EditorCommands::chooseCodePages(editor); break;
-    case kbAlt('t'): EditorCommands::nextCodePage(editor); break;
-    case kbAlt('h'): EditorCommands::toggleHighlighting(editor); break;
-    case kbF1: EditorCommands::help(editor); break;
-    case kbF2: EditorCommands::save(editor); break;
-    case kbF3: EditorFile::saveAs(editor); break;
-    case kbEsc: case kbF10: EditorCommands::leave(editor); break;
-    case kbShiftF10: EditorCommands::saveAndLeave(editor); break;
-    default: return false;
+    case kbCtrl('q'):
+        editor.literalNext = true;
+        break;
+    case kbIns:
+        EditorCommands::toggleOverstrike(editor);
+        break;
+    case kbCtrl('a'):
+        EditorCommands::selectAll(editor);
+        break;
+    case kbAlt('s'):
+        EditorCommands::toggleMarkMode(editor);
+        break;
+    case kbAltLeftBracket:
+    case kbAlt('m'):
+        EditorCommands::matchBracket(editor);
+        break;
+    case kbAlt('l'):
+        EditorCommands::gotoLine(editor);
+        break;
+    case kbAlt('i'):
+        EditorCommands::toggleAutoIndent(editor);
+        break;
+    case kbAlt('u'):
+        EditorCommands::toggleLineEnds(editor);
+        break;
+    case kbAlt('e'):
+        EditorCommands::chooseFormat(editor);
+        break;
+    case kbAlt('c'):
+        EditorCommands::chooseCodePages(editor);
+        break;
+    case kbAlt('t'):
+        EditorCommands::nextCodePage(editor);
+        break;
+    case kbAlt('h'):
+        EditorCommands::toggleHighlighting(editor);
+        break;
+    case kbF1:
+        EditorCommands::help(editor);
+        break;
+    case kbF2:
+        EditorCommands::save(editor);
+        break;
+    case kbF3:
+        EditorFile::saveAs(editor);
+        break;
+    case kbEsc:
+    case kbF10:
+        EditorCommands::leave(editor);
+        break;
+    case kbShiftF10:
+        EditorCommands::saveAndLeave(editor);
+        break;
+    default:
+        return false;
     }
     editor.redrawAll = true;
     return true;
 }
 
 void EditorKeys::scrollPages(Editor& editor, int direction) {
-    // The first page at once, then more after a pause until an event comes.
+    // The first page at once, then more after a pause until an event comes
+    // (the button's release) or the text ends.
     int pause = 200;
-    do {
+    for (;;) {
+        const TextPosition before = editor.cursor;
         EditorMotion::handle(editor, direction < 0 ? kbPgUp : kbPgDn, false);
         EditorView::draw(editor);
+        if (editor.cursor == before) return;
         for (int waited = 0; waited < pause && !editor.console().keyAvailable(); waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (editor.console().keyAvailable()) return;
         pause = 50;
-    } while (!editor.console().keyAvailable());
+    }
 }
 
 void EditorKeys::handlePointer(Editor& editor, const MouseEvent& mouse) {
@@ -183,8 +269,10 @@ void EditorKeys::handlePointer(Editor& editor, const MouseEvent& mouse) {
         return;
     }
     if (mouse.kind == MouseEvent::RightPress) {
-        if (mouse.row < rows / 3) scrollPages(editor, -1);
-        else if (mouse.row >= rows - rows / 3) scrollPages(editor, 1);
+        if (mouse.row < rows / 3)
+            scrollPages(editor, -1);
+        else if (mouse.row >= rows - rows / 3)
+            scrollPages(editor, 1);
         return;
     }
     if (mouse.kind == MouseEvent::LeftPress && mouse.row == rows - 1) {
@@ -215,7 +303,8 @@ void EditorKeys::handle(Editor& editor, uint32_t code, const MouseEvent* mouse) 
         if (mouse) handlePointer(editor, *mouse);
         return;
     }
-    const bool extend = EditorMotion::isMovementKey(code) && (editor.markMode || (code & kbShiftFlag) != 0);
+    const bool extend =
+        EditorMotion::isMovementKey(code) && (editor.markMode || (code & kbShiftFlag) != 0);
     if (!EditorMotion::handle(editor, code, extend) && !handleClipboard(editor, code) &&
         !handleSearch(editor, code) && !handleDigits(editor, code) && !handleEditing(editor, code))
         handleCommand(editor, code);

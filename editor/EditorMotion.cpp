@@ -15,13 +15,20 @@ namespace {
 // Ctrl with a keypad digit stands for the grey key of that digit.
 uint32_t keypadEquivalent(uint32_t code) {
     switch (code & ~kbShiftFlag) {
-    case kbCtrlKeypadDigit(1): return kbCtrlEnd;
-    case kbCtrlKeypadDigit(3): return kbCtrlPgDn;
-    case kbCtrlKeypadDigit(4): return kbCtrlLeft;
-    case kbCtrlKeypadDigit(6): return kbCtrlRight;
-    case kbCtrlKeypadDigit(7): return kbCtrlHome;
-    case kbCtrlKeypadDigit(9): return kbCtrlPgUp;
-    default: return 0;
+    case kbCtrlKeypadDigit(1):
+        return kbCtrlEnd;
+    case kbCtrlKeypadDigit(3):
+        return kbCtrlPgDn;
+    case kbCtrlKeypadDigit(4):
+        return kbCtrlLeft;
+    case kbCtrlKeypadDigit(6):
+        return kbCtrlRight;
+    case kbCtrlKeypadDigit(7):
+        return kbCtrlHome;
+    case kbCtrlKeypadDigit(9):
+        return kbCtrlPgUp;
+    default:
+        return 0;
     }
 }
 
@@ -38,9 +45,20 @@ uint32_t EditorMotion::withoutShift(uint32_t code) {
 
 bool EditorMotion::isMovementKey(uint32_t code) {
     switch (withoutShift(code)) {
-    case kbLeft: case kbRight: case kbUp: case kbDown: case kbHome: case kbEnd: case kbPgUp:
-    case kbPgDn: case kbCtrlLeft: case kbCtrlRight: case kbCtrlHome: case kbCtrlEnd:
-    case kbCtrlPgUp: case kbCtrlPgDn:
+    case kbLeft:
+    case kbRight:
+    case kbUp:
+    case kbDown:
+    case kbHome:
+    case kbEnd:
+    case kbPgUp:
+    case kbPgDn:
+    case kbCtrlLeft:
+    case kbCtrlRight:
+    case kbCtrlHome:
+    case kbCtrlEnd:
+    case kbCtrlPgUp:
+    case kbCtrlPgDn:
         return true;
     default:
         return false;
@@ -115,22 +133,31 @@ TextPosition EditorMotion::target(Editor& editor, uint32_t code) {
     const int length = editor.text.lineLength(p.line);
     const int last = editor.text.lineCount() - 1;
     switch (code) {
-    case kbLeft: return {p.line, std::max(0, p.column - 1)};
+    case kbLeft:
+        return {p.line, std::max(0, p.column - 1)};
     case kbRight:
         if (p.column < length) return {p.line, p.column + 1};
         return p.line < last ? TextPosition{p.line + 1, 0} : p;
-    case kbHome: return {p.line, 0};
-    case kbEnd: return {p.line, length};
-    case kbCtrlLeft: return wordLeft(editor);
-    case kbCtrlRight: return wordRight(editor, settings().BriefWordRight);
-    case kbCtrlHome: return {editor.topLine, 0};
+    case kbHome:
+        return {p.line, 0};
+    case kbEnd:
+        return {p.line, length};
+    case kbCtrlLeft:
+        return wordLeft(editor);
+    case kbCtrlRight:
+        return wordRight(editor, settings().BriefWordRight);
+    case kbCtrlHome:
+        return {editor.topLine, 0};
     case kbCtrlEnd: {
         int line = std::min(editor.topLine + editor.textRows() - 1, last);
         return {line, editor.text.lineLength(line)};
     }
-    case kbCtrlPgUp: return {0, 0};
-    case kbCtrlPgDn: return editor.text.end();
-    default: return p;
+    case kbCtrlPgUp:
+        return {0, 0};
+    case kbCtrlPgDn:
+        return editor.text.end();
+    default:
+        return p;
     }
 }
 
@@ -172,11 +199,20 @@ bool EditorMotion::handle(Editor& editor, uint32_t code, bool extend) {
     if (!isMovementKey(code)) return false;
     code = withoutShift(code);
     switch (code) {
-    case kbUp: vertical(editor, -1, extend); return true;
-    case kbDown: vertical(editor, 1, extend); return true;
-    case kbPgUp: pageUp(editor, extend); return true;
-    case kbPgDn: pageDown(editor, extend); return true;
-    default: break;
+    case kbUp:
+        vertical(editor, -1, extend);
+        return true;
+    case kbDown:
+        vertical(editor, 1, extend);
+        return true;
+    case kbPgUp:
+        pageUp(editor, extend);
+        return true;
+    case kbPgDn:
+        pageDown(editor, extend);
+        return true;
+    default:
+        break;
     }
     editor.moveCursor(target(editor, code), extend);
     editor.desiredColumn = -1;

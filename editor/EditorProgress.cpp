@@ -29,7 +29,8 @@ void EditorProgress::update() {
         setWindow(std::move(dialog));
     }
     if (m_total > 0)
-        m_fraction = static_cast<float>(m_done.load(std::memory_order_relaxed)) / static_cast<float>(m_total);
+        m_fraction = static_cast<float>(m_done.load(std::memory_order_relaxed)) /
+                     static_cast<float>(m_total);
     m_dialog->draw(-1);
 }
 

@@ -29,7 +29,8 @@ public:
 
 void warnInvalidEncoding(int lines) {
     wchar_t text[120];
-    swprintf(text, 120, L"Warning: Invalid encoding found on %d lines. Saving this file will cause corruption",
+    swprintf(text, 120,
+             L"Warning: Invalid encoding found on %d lines. Saving this file will cause corruption",
              lines);
     messageBox(text);
 }
@@ -44,13 +45,15 @@ bool EditorSession::open(Editor& editor, const Westring& fileName, int64_t start
     request.startOffset = startOffset;
     request.selectionLength = selectionLength;
     if (record) {
-        if (startOffset < 0 && record->viewerOffset >= 0) request.startOffset = record->viewerOffset;
+        if (startOffset < 0 && record->viewerOffset >= 0)
+            request.startOffset = record->viewerOffset;
         request.remembered = record->encoding;
         request.rememberedCodePage = record->codePage;
     }
     const int error = EditorFile::load(editor, fileName, request);
     if (error == ENOENT) {
-        if (messageBox(L"File does not exist, Create?", fileName.c_str(), mbOkCancel) != mbYes) return false;
+        if (messageBox(L"File does not exist, Create?", fileName.c_str(), mbOkCancel) != mbYes)
+            return false;
         editor.format = FileState();
         editor.format.created = true;
         editor.modified = true;

@@ -88,7 +88,8 @@ void EditorTyping::openLineBelow(Editor& editor) {
 void EditorTyping::openLineAbove(Editor& editor) {
     editor.selection.clear();
     const int line = editor.cursor.line;
-    Westring indent = settings().AutoIndent ? leadingWhiteSpace(editor.text.line(line)) : Westring();
+    Westring indent =
+        settings().AutoIndent ? leadingWhiteSpace(editor.text.line(line)) : Westring();
     editor.replace({line, 0}, {line, 0}, indent + L"\n", {line, indent.length()});
 }
 
@@ -138,8 +139,8 @@ void EditorTyping::deleteLine(Editor& editor) {
     if (line < last)
         editor.replace({line, 0}, {line + 1, 0}, Westring(), {line, 0});
     else if (line > 0)
-        editor.replace({line - 1, editor.text.lineLength(line - 1)}, {line, editor.text.lineLength(line)},
-                       Westring(), {line - 1, 0});
+        editor.replace({line - 1, editor.text.lineLength(line - 1)},
+                       {line, editor.text.lineLength(line)}, Westring(), {line - 1, 0});
     else if (editor.text.lineLength(0) > 0)
         editor.replace({0, 0}, {0, editor.text.lineLength(0)}, Westring(), {0, 0});
 }
@@ -169,8 +170,9 @@ void EditorTyping::indent(Editor& editor, bool right) {
     }
     if (after.sameAs(before)) return;
     const int cursorLine = editor.cursor.line;
-    const int delta = static_cast<int>(wcslen(shifted(editor.text.line(cursorLine), right, width).c_str())) -
-                      editor.text.lineLength(cursorLine);
+    const int delta =
+        static_cast<int>(wcslen(shifted(editor.text.line(cursorLine), right, width).c_str())) -
+        editor.text.lineLength(cursorLine);
     const Selection kept = editor.selection;
     const TextPosition cursor{cursorLine, std::max(0, editor.cursor.column + delta)};
     editor.replace({first, 0}, {last, editor.text.lineLength(last)}, after, cursor);

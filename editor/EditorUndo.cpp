@@ -19,8 +19,8 @@ void EditorUndo::revert(Editor& editor, TUndoStack& from, TUndoStack& to) {
     if (!top) return;
     editor.redrawAll = true;
     // A history kept from an earlier visit may not fit a file changed since.
-    if (editor.text.clamp(top->start) != top->start || editor.text.clamp(top->insertedEnd) != top->insertedEnd ||
-        top->insertedEnd < top->start) {
+    if (editor.text.clamp(top->start) != top->start ||
+        editor.text.clamp(top->insertedEnd) != top->insertedEnd || top->insertedEnd < top->start) {
         from.clear();
         return;
     }
@@ -33,7 +33,8 @@ void EditorUndo::revert(Editor& editor, TUndoStack& from, TUndoStack& to) {
     auto* inverse = new UndoItem;
     inverse->removed = editor.text.text(item->start, item->insertedEnd);
     editor.text.remove(item->start, item->insertedEnd);
-    TextPosition end = item->removed.empty() ? item->start : editor.text.insert(item->start, item->removed);
+    TextPosition end =
+        item->removed.empty() ? item->start : editor.text.insert(item->start, item->removed);
     editor.adjustBookmarks(item->start, item->insertedEnd, end);
     editor.textChangedAt(item->start.line);
     inverse->start = item->start;

@@ -17,8 +17,8 @@ namespace VNEditor {
 
 namespace {
 
-const char* const kLabels[KeyLabels::kKeys] = {"1Help", "2Save",   "3SaveAs", "4Cut", "5Copy",
-                                                      "6Paste", "7Search", "8Rplace", "9",   "10Quit"};
+const char* const kLabels[KeyLabels::kKeys] = {"1Help",  "2Save",   "3SaveAs", "4Cut", "5Copy",
+                                               "6Paste", "7Search", "8Rplace", "9",    "10Quit"};
 // Lines above the top line coloured to find the state it starts in.
 constexpr int kColourLead = 1000;
 // Room the status text takes right of the file name.
@@ -29,7 +29,8 @@ Westring characterField(const Editor& editor) {
     if (c.column >= editor.text.lineLength(c.line)) return Westring(L"EOL");
     unsigned value = static_cast<unsigned>(editor.text.line(c.line)[c.column]);
     if (editor.format.encoding == EncodingCodePage) {
-        Estring byte = CodePage::fromWide(editor.format.codePage, Westring(&editor.text.line(c.line)[c.column], 1));
+        Estring byte = CodePage::fromWide(editor.format.codePage,
+                                          Westring(&editor.text.line(c.line)[c.column], 1));
         if (!byte.empty()) value = static_cast<unsigned char>(byte[0]);
     }
     wchar_t field[32];
@@ -85,7 +86,8 @@ void EditorView::drawLine(Editor& editor, int row, const uint8_t* attributes) {
         if (tab < 1 || tab > 8) tab = 8;
         int display = 0;
         for (int i = 0;; ++i) {
-            const bool inSelection = selecting && TextPosition{line, i} < to && from <= TextPosition{line, i};
+            const bool inSelection =
+                selecting && TextPosition{line, i} < to && from <= TextPosition{line, i};
             if (!s[i]) {
                 // A selected line end shows as one selected cell.
                 if (inSelection && line < to.line) {
@@ -99,8 +101,10 @@ void EditorView::drawLine(Editor& editor, int row, const uint8_t* attributes) {
             for (int d = display; d < next; ++d) {
                 int x = d - editor.leftColumn;
                 if (x >= 0 && x < columns)
-                    cells[static_cast<size_t>(x)] = Cell{static_cast<uint32_t>(shown),
-                                                         inSelection ? marked : attributes ? attributes[i] : normal};
+                    cells[static_cast<size_t>(x)] =
+                        Cell{static_cast<uint32_t>(shown), inSelection  ? marked
+                                                           : attributes ? attributes[i]
+                                                                        : normal};
             }
             display = next;
             if (display - editor.leftColumn >= columns) break;
@@ -115,7 +119,8 @@ void EditorView::drawLabels(Editor& editor) {
 
 void EditorView::placeCursor(Editor& editor) {
     CConsole& console = editor.console();
-    const int x = editor.displayColumn(editor.cursor.line, editor.cursor.column) - editor.leftColumn;
+    const int x =
+        editor.displayColumn(editor.cursor.line, editor.cursor.column) - editor.leftColumn;
     console.setCursor(x, editor.cursor.line - editor.topLine + 1);
     console.setCursorSize(settings().OverStrike ? 80 : 15);
 }
@@ -127,7 +132,8 @@ void EditorView::settleTopState(Editor& editor) {
     std::vector<uint8_t> scratch;
     for (int line = first; line < editor.topLine; ++line) {
         scratch.resize(static_cast<size_t>(editor.text.lineLength(line)) + 1);
-        editor.colourer->colourLine(editor.text.line(line), editor.text.lineLength(line), *state, scratch.data());
+        editor.colourer->colourLine(editor.text.line(line), editor.text.lineLength(line), *state,
+                                    scratch.data());
     }
     editor.topState = std::move(state);
     editor.topStateLine = editor.topLine;

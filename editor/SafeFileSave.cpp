@@ -69,11 +69,12 @@ bool SafeFileSave::mustSaveInPlace(const Estring& target, const Estring& directo
     struct stat st;
     if (stat(target.c_str(), &st) != 0) return false;
     if (st.st_nlink > 1) return true;
-    if (access(directory.c_str(), W_OK | X_OK) != 0) return true;
+    if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return true;
     return st.st_uid != geteuid() && geteuid() != 0;
 }
 
-int SafeFileSave::save(const Westring& path, const SizeOf& sizeOf, const Writer& writer, Method* used) {
+int SafeFileSave::save(const Westring& path, const SizeOf& sizeOf, const Writer& writer,
+                       Method* used) {
     const Estring file = target(FileNameCodec::toBytes(path));
     const Estring directory = directoryOf(file);
     bool fallBack = mustSaveInPlace(file, directory);
@@ -101,7 +102,8 @@ int SafeFileSave::replace(const Estring& target, const Estring& directory, const
     }
     int error = 0;
     if (existed) {
-        if (fchown(fd, old.st_uid, old.st_gid) != 0 && (old.st_uid != geteuid() || old.st_gid != getegid()))
+        if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+            (old.st_uid != geteuid() || old.st_gid != getegid()))
             error = errno;
         if (!error && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
     } else if (fchmod(fd, creationMode()) != 0) {

@@ -19,7 +19,8 @@ TextPosition TextBuffer::clamp(TextPosition p) const {
 }
 
 Westring TextBuffer::text(TextPosition from, TextPosition to) const {
-    if (from.line == to.line) return Westring(line(from.line) + from.column, to.column - from.column);
+    if (from.line == to.line)
+        return Westring(line(from.line) + from.column, to.column - from.column);
     Westring out(line(from.line) + from.column);
     for (int i = from.line + 1; i < to.line; ++i) {
         out += L'\n';

@@ -44,10 +44,12 @@ bool TextSearch::find(const TextBuffer& text, const Westring& pattern, TextPosit
         if (options.reverse) {
             int column = line == from.line ? std::min(from.column, lastStart) : lastStart;
             for (; column >= 0; --column)
-                if (matchesAt(s, length, column, pattern, options)) return found = {line, column}, true;
+                if (matchesAt(s, length, column, pattern, options))
+                    return found = {line, column}, true;
         } else {
             for (int column = line == from.line ? from.column : 0; column <= lastStart; ++column)
-                if (matchesAt(s, length, column, pattern, options)) return found = {line, column}, true;
+                if (matchesAt(s, length, column, pattern, options))
+                    return found = {line, column}, true;
         }
     }
     return false;

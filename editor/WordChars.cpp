@@ -20,7 +20,8 @@ bool WordChars::isWordChar(wchar_t c) {
             if (c >= r[0] && c <= r[1]) return true;
         return false;
     }
-    return c <= 0xFFEE && (std::iswalpha(static_cast<wint_t>(c)) || std::iswdigit(static_cast<wint_t>(c)));
+    return c <= 0xFFEE &&
+           (std::iswalpha(static_cast<wint_t>(c)) || std::iswdigit(static_cast<wint_t>(c)));
 }
 
 } // namespace VNEditor

@@ -279,9 +279,9 @@ TEST_F(EditingTest, BookmarksFollowChanges) {
     at(2, 0);
     key(kbCtrlShiftDigit(4));
     at(1, 0);
-    type("XX");       // same line, before the mark: it moves right
+    type("XX"); // same line, before the mark: it moves right
     at(0, 0);
-    key(kbEnter);     // a line above: both move down
+    key(kbEnter); // a line above: both move down
     key(kbCtrlDigit(3));
     EXPECT_EQ(cursor(), (TextPosition{2, 6}));
     key(kbCtrlDigit(4));

@@ -5,16 +5,12 @@
 #include "editor/EditorFile.h"
 #include "editor/EditorKeys.h"
 #include "editor/EditorSearch.h"
-#include "viewer/SearchSettings.h"
 #include "shell/Settings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/screen/ScreenTest.h"
+#include "viewer/SearchSettings.h"
 
-#include <functional>
-#include <grp.h>
 #include <initializer_list>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <ostream>
 #include <string>
 
@@ -25,22 +21,6 @@ inline void PrintTo(const TextPosition& p, std::ostream* os) {
 } // namespace VNEditor
 
 namespace test {
-
-// Runs body in a child process with the user and group "nobody" (65534)
-// and returns its exit code (body's result); as an ordinary user the body
-// runs in the child unchanged. -1 when the child could not be run.
-inline int runAsNobody(const std::function<int()>& body) {
-    pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(99);
-        _exit(body());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
 
 // An editor on a headless 80 x 25 screen, fed keys straight into its key
 // table (no loop), with the settings and search state at their defaults.

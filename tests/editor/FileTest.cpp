@@ -2,6 +2,7 @@
 
 #include "editor/EditorSession.h"
 #include "foundation/FileNameCodec.h"
+#include "tests/support/WithoutPrivileges.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,11 +26,25 @@ std::string encode(const std::u32string& text, EncodingMode mode) {
                 out += static_cast<char>(0x80 | (c & 0x3F));
             }
             break;
-        case EncodingUtf16LE: out += static_cast<char>(c & 0xFF); out += '\0'; break;
-        case EncodingUtf16BE: out += '\0'; out += static_cast<char>(c & 0xFF); break;
-        case EncodingUtf32LE: out += static_cast<char>(c & 0xFF); out.append(3, '\0'); break;
-        case EncodingUtf32BE: out.append(3, '\0'); out += static_cast<char>(c & 0xFF); break;
-        default: out += static_cast<char>(c == U'\u00e9' ? 0x82 : c); break; // code page 850
+        case EncodingUtf16LE:
+            out += static_cast<char>(c & 0xFF);
+            out += '\0';
+            break;
+        case EncodingUtf16BE:
+            out += '\0';
+            out += static_cast<char>(c & 0xFF);
+            break;
+        case EncodingUtf32LE:
+            out += static_cast<char>(c & 0xFF);
+            out.append(3, '\0');
+            break;
+        case EncodingUtf32BE:
+            out.append(3, '\0');
+            out += static_cast<char>(c & 0xFF);
+            break;
+        default:
+            out += static_cast<char>(c == U'\u00e9' ? 0x82 : c);
+            break; // code page 850
         }
     }
     return out;
@@ -37,12 +52,18 @@ std::string encode(const std::u32string& text, EncodingMode mode) {
 
 std::string mark(EncodingMode mode) {
     switch (mode) {
-    case EncodingUtf8: return "\xEF\xBB\xBF";
-    case EncodingUtf16LE: return "\xFF\xFE";
-    case EncodingUtf16BE: return "\xFE\xFF";
-    case EncodingUtf32LE: return std::string("\xFF\xFE\0\0", 4);
-    case EncodingUtf32BE: return std::string("\0\0\xFE\xFF", 4);
-    default: return "";
+    case EncodingUtf8:
+        return "\xEF\xBB\xBF";
+    case EncodingUtf16LE:
+        return "\xFF\xFE";
+    case EncodingUtf16BE:
+        return "\xFE\xFF";
+    case EncodingUtf32LE:
+        return std::string("\xFF\xFE\0\0", 4);
+    case EncodingUtf32BE:
+        return std::string("\0\0\xFE\xFF", 4);
+    default:
+        return "";
     }
 }
 
@@ -62,8 +83,8 @@ TEST_F(FileTest, RoundTripsAreByteExact) {
         bool withMark;
     };
     const Encoding encodings[] = {
-        {EncodingUtf8, false},    {EncodingUtf8, true},     {EncodingUtf16LE, true},
-        {EncodingUtf16BE, true},  {EncodingUtf32LE, true},  {EncodingUtf32BE, true},
+        {EncodingUtf8, false},     {EncodingUtf8, true},    {EncodingUtf16LE, true},
+        {EncodingUtf16BE, true},   {EncodingUtf32LE, true}, {EncodingUtf32BE, true},
         {EncodingCodePage, false},
     };
     const std::u32string texts[] = {
@@ -73,8 +94,8 @@ TEST_F(FileTest, RoundTripsAreByteExact) {
     for (const Encoding& e : encodings) {
         for (const std::u32string& t : texts) {
             const std::string bytes = (e.withMark ? mark(e.mode) : "") + encode(t, e.mode);
-            SCOPED_TRACE(testing::Message() << "mode " << e.mode << " mark " << e.withMark << " text "
-                                            << encode(t, EncodingUtf8));
+            SCOPED_TRACE(testing::Message() << "mode " << e.mode << " mark " << e.withMark
+                                            << " text " << encode(t, EncodingUtf8));
             dir.write("f.txt", bytes);
             ASSERT_EQ(load("f.txt"), 0);
             // Plain ASCII is read as UTF-8 whatever it was meant to be.
@@ -124,7 +145,8 @@ TEST_F(FileTest, InvalidUtf8IsCountedByLineAndWarnedAbout) {
     pushKey(kbEnter);
     ASSERT_TRUE(VNEditor::EditorSession::open(editor, path("f.txt"), -1, 0));
     EXPECT_EQ(editor.invalidLines, 2);
-    EXPECT_NE(shown.find("Warning: Invalid encoding found on 2 lines."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Warning: Invalid encoding found on 2 lines."), std::string::npos)
+        << shown;
 }
 
 TEST_F(FileTest, StartOffsetPlacesCursorAndSelection) {
@@ -205,21 +227,20 @@ TEST_F(FileTest, HardLinkedFileIsRewrittenInPlace) {
 }
 
 TEST_F(FileTest, ReadOnlyFileAsksAndStaysReadOnly) {
-    // Root writes read-only files without being refused: run as nobody.
-    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
     dir.write("f.txt", "abc");
-    ASSERT_EQ(chown((dir / "f.txt").c_str(), 65534, 65534), 0);
     ASSERT_EQ(chmod((dir / "f.txt").c_str(), 0444), 0);
-    const int status = test::runAsNobody([&] {
-        if (load("f.txt") != 0) return 1;
-        type("x");
+    ASSERT_EQ(load("f.txt"), 0);
+    type("x");
+    {
+        // Root writes read-only files without being refused.
+        ASSERT_EQ(chown((dir / "f.txt").c_str(), 65534, 65534), 0);
+        WithoutPrivileges user(dir.path());
+        ASSERT_TRUE(user.ok());
         pushKey(kbEsc);
-        if (save() != EditorFile::kCancelled) return 2;
+        EXPECT_EQ(save(), EditorFile::kCancelled);
         pushKey(kbEnter);
-        if (save() != 0) return 3;
-        return 0;
-    });
-    EXPECT_EQ(status, 0);
+        EXPECT_EQ(save(), 0);
+    }
     EXPECT_EQ(test::readFile(dir / "f.txt"), "xabc");
     struct stat st;
     ASSERT_EQ(stat((dir / "f.txt").c_str(), &st), 0);

@@ -1,14 +1,15 @@
 #include "tests/editor/EditorFixture.h"
 
 #include "editor/SafeFileSave.h"
+#include "foundation/TextFileReader.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <thread>
 
 namespace {
 
@@ -65,7 +66,8 @@ protected:
     }
     int loadAndGrow(const std::string& path, int extra) {
         editor.fileName = Westring::fromUtf8(path.c_str());
-        if (int error = EditorFile::load(editor, editor.fileName, EditorFile::LoadRequest())) return error;
+        if (int error = EditorFile::load(editor, editor.fileName, EditorFile::LoadRequest()))
+            return error;
         key(kbCtrlPgDn);
         for (int i = 0; i < extra; ++i)
             key('x');
@@ -76,7 +78,8 @@ protected:
 
 TEST_F(SafeSaveTest, FullDiskKeepsTheOldFile) {
     const std::string small = fullDisk();
-    if (!mount->mounted()) GTEST_SKIP() << "cannot mount a tmpfs (" << mount->why() << "); needs root";
+    if (!mount->mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs (" << mount->why() << "); needs root";
     const std::string old(20000, 'o');
     const std::string path = dir.write("small/f.txt", old);
     fillUp(small);
@@ -91,7 +94,8 @@ TEST_F(SafeSaveTest, FullDiskKeepsTheOldFile) {
 
 TEST_F(SafeSaveTest, FullDiskInPlaceSaveReservesBeforeWriting) {
     const std::string small = fullDisk();
-    if (!mount->mounted()) GTEST_SKIP() << "cannot mount a tmpfs (" << mount->why() << "); needs root";
+    if (!mount->mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs (" << mount->why() << "); needs root";
     const std::string old(20000, 'o');
     const std::string path = dir.write("small/f.txt", old);
     // A second name for the file makes the save go in place.
@@ -111,44 +115,47 @@ TEST_F(SafeSaveTest, FullDiskInPlaceSaveReservesBeforeWriting) {
 }
 
 TEST_F(SafeSaveTest, KillDuringTheWriteKeepsTheOldFile) {
-    // A large file, so the kill comes while the temporary file is written.
     std::string old;
-    old.reserve(40u << 20);
-    for (int i = 0; old.size() < (40u << 20); ++i)
+    for (int i = 0; old.size() < (8u << 20); ++i)
         old += "line " + std::to_string(i) + " of the old contents of the file\n";
     const std::string path = dir.write("big.txt", old);
-    ASSERT_EQ(loadAndGrow(path, 1), 0);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        EditorFile::save(editor, editor.fileName);
+        // Writes half of a new 40 MiB version, says so, and waits to be killed.
+        const std::string block(1 << 20, 'n');
+        SafeFileSave::save(
+            Westring::fromUtf8(path.c_str()), [] { return uint64_t(40) << 20; },
+            [&](TextFileReader& file) {
+                for (int mib = 0; mib < 40; ++mib) {
+                    if (int error = file.write(block.data(), block.size())) return error;
+                    if (mib == 20) {
+                        file.flush();
+                        if (::write(ready[1], "x", 1) != 1) _exit(2);
+                        pause();
+                    }
+                }
+                return file.finishWriting();
+            });
         _exit(0);
     }
-    // Wait for the temporary file to appear and grow a little, then kill.
-    bool seen = false;
-    for (int i = 0; i < 20000 && !seen; ++i) {
-        if (DIR* d = opendir(dir.path().c_str())) {
-            while (dirent* e = readdir(d)) {
-                struct stat st;
-                if (e->d_name[0] == '.' && strlen(e->d_name) > 2 &&
-                    stat((dir / e->d_name).c_str(), &st) == 0 && st.st_size > 0)
-                    seen = true;
-            }
-            closedir(d);
-        }
-        if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    pollfd wait{ready[0], POLLIN, 0};
+    ASSERT_EQ(poll(&wait, 1, 60000), 1) << "the save never got half-way";
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(seen) << "the save never started writing";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the save finished before the kill";
-    EXPECT_TRUE(test::readFile(path) == old);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(test::readFile(path) == old) << "the old file was changed";
 }
 
 TEST_F(SafeSaveTest, SymlinkToMissingFileCreatesItsTarget) {
     ASSERT_EQ(symlink("target.txt", (dir / "link.txt").c_str()), 0);
-    EXPECT_EQ(SafeFileSave::target(Estring((dir / "link.txt").c_str())), Estring((dir / "target.txt").c_str()));
+    EXPECT_EQ(SafeFileSave::target(Estring((dir / "link.txt").c_str())),
+              Estring((dir / "target.txt").c_str()));
 }
 
 } // namespace

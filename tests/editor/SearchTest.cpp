@@ -27,7 +27,7 @@ TEST_F(SearchTest, FindCasesAtTheEdges) {
         TextPosition at;
     };
     const Case cases[] = {
-        {"a_b", "a", {0, 0}, false, false, true, false, {}},        // "_" is a word character
+        {"a_b", "a", {0, 0}, false, false, true, false, {}}, // "_" is a word character
         {"a_b a", "a", {0, 0}, false, false, true, true, {0, 4}},
         {"xab\ncd", "ab", {1, 0}, false, true, false, true, {0, 1}}, // reverse onto the line above
         {"abc", "ABC", {0, 0}, true, false, false, false, {}},
@@ -48,7 +48,8 @@ TEST_F(SearchTest, FindCasesAtTheEdges) {
         options.reverse = c.reverse;
         options.wholeWord = c.wholeWord;
         TextPosition found;
-        const bool hit = TextSearch::find(editor.text, Westring::fromUtf8(c.pattern), c.from, options, found);
+        const bool hit =
+            TextSearch::find(editor.text, Westring::fromUtf8(c.pattern), c.from, options, found);
         EXPECT_EQ(hit, c.found);
         if (hit && c.found) {
             EXPECT_EQ(found, c.at);

@@ -86,12 +86,16 @@ TEST_F(SessionTest, SaveAsWritesTheNewNameInTheChosenFormat) {
     pushKey(kbEnter);
     key(kbF3);
     EXPECT_EQ(editor.fileName.toUtf8(), Estring((dir / "g.txt").c_str()));
-    EXPECT_EQ(test::readFile(dir / "g.txt"), std::string("\xFF\xFE" "a\0b\0\n\0", 8));
+    EXPECT_EQ(test::readFile(dir / "g.txt"), std::string("\xFF\xFE"
+                                                         "a\0b\0\n\0",
+                                                         8));
     EXPECT_EQ(test::readFile(dir / "f.txt"), "ab\n");
 }
 
 TEST_F(SessionTest, EncodingChangeReloadsAfterAsking) {
-    dir.write("f.txt", std::string("\xFF\xFE" "h\0i\0", 6));
+    dir.write("f.txt", std::string("\xFF\xFE"
+                                   "h\0i\0",
+                                   6));
     editor.fileName = path("f.txt");
     ASSERT_EQ(VNEditor::EditorFile::load(editor, editor.fileName, {}), 0);
     ASSERT_EQ(text(), "hi");

@@ -30,7 +30,8 @@ TEST_F(ViewTest, StatusTextAndLabels) {
     key(kbRight);
     type("x");
     draw();
-    EXPECT_EQ(screenRow(0), "Edit: /home/user/notes.txt   UI*  Line 1     Col 3      9 x09     UTF-8         ");
+    EXPECT_EQ(screenRow(0),
+              "Edit: /home/user/notes.txt   UI*  Line 1     Col 3      9 x09     UTF-8         ");
 }
 
 TEST_F(ViewTest, StatusShowsEndOfLineAndLiteralPrefix) {
@@ -39,11 +40,13 @@ TEST_F(ViewTest, StatusShowsEndOfLineAndLiteralPrefix) {
     key(kbEnd);
     key(kbCtrl('q'));
     draw();
-    EXPECT_NE(screenRow(0).find("U  \" Line 1     Col 2    EOL"), std::string::npos) << screenRow(0);
+    EXPECT_NE(screenRow(0).find("U  \" Line 1     Col 2    EOL"), std::string::npos)
+        << screenRow(0);
     key(kbHome); // taken literally: not a character, so nothing happens
     key(kbHome);
     draw();
-    EXPECT_NE(screenRow(0).find("U    Line 1     Col 1    233 xE9"), std::string::npos) << screenRow(0);
+    EXPECT_NE(screenRow(0).find("U    Line 1     Col 1    233 xE9"), std::string::npos)
+        << screenRow(0);
 }
 
 TEST_F(ViewTest, TabsExpandAndSelectionIsHighlighted) {
@@ -90,6 +93,19 @@ TEST_F(ViewTest, PageKeysMoveTheViewByTheScreenLessFour) {
     EXPECT_EQ(editor.topLine, 59);
 }
 
+TEST_F(ViewTest, RightButtonPagesUntilTheTextEnds) {
+    std::string lines;
+    for (int i = 0; i < 100; ++i)
+        lines += "line\n";
+    setText(lines);
+    draw();
+    screen().pushPress(10, 22, CConsole::TEvent::RightButton); // the bottom third
+    MouseEvent mouse;
+    ASSERT_EQ(console().getKey(&mouse, 0), kbPointer);
+    VNEditor::EditorKeys::handle(editor, kbPointer, &mouse);
+    EXPECT_EQ(editor.cursor.line, 100);
+}
+
 TEST_F(ViewTest, MouseClickPlacesCursorAndWheelScrolls) {
     setText("one\ntwo\nthree");
     draw();
@@ -104,12 +120,15 @@ TEST_F(ViewTest, MouseClickPlacesCursorAndWheelScrolls) {
 class CommentColourer : public LineColourer {
     struct State : ColourState {
         bool inComment = false;
-        std::unique_ptr<ColourState> clone() const override { return std::make_unique<State>(*this); }
+        std::unique_ptr<ColourState> clone() const override {
+            return std::make_unique<State>(*this);
+        }
     };
 
 public:
     std::unique_ptr<ColourState> startState() const override { return std::make_unique<State>(); }
-    void colourLine(const wchar_t* text, int length, ColourState& state, uint8_t* attributes) const override {
+    void colourLine(const wchar_t* text, int length, ColourState& state,
+                    uint8_t* attributes) const override {
         bool& in = static_cast<State&>(state).inComment;
         for (int i = 0; i < length; ++i) {
             if (!in && text[i] == L'/' && text[i + 1] == L'*') in = true;
