@@ -11,6 +11,7 @@
 #include "app/ProgramCommands.h"
 #include "app/FileCommandKeys.h"
 #include "app/RunCommands.h"
+#include "app/SyntaxColourer.h"
 #include "app/ViewerCommands.h"
 #include "app/Setup.h"
 #include "app/TreeCommands.h"
@@ -98,6 +99,7 @@ int Application::startUp(const ProgramArguments& arguments) {
     loadConfiguration();
     fitScreen();
     Help::loadHelp();
+    SyntaxColourer::install();
     setUpLocaleFormats(m_console);
 
     if (!arguments.viewFile.empty()) return ViewerCommands::viewOnly(arguments.viewFile);
