@@ -19,6 +19,9 @@ const char* const kLabels[LabelRow::kSets][LabelRow::kKeys] = {
     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
 };
 
+// The modifiers of the set on screen (none drawn yet: no set).
+uint32_t s_drawn = 0xFFFFFFFF;
+
 } // namespace
 
 int LabelRow::setIndex(uint32_t modifiers) {
@@ -30,11 +33,30 @@ const char* LabelRow::label(int set, int key) {
     return kLabels[set & 7][key];
 }
 
-void LabelRow::draw(CConsole& console, uint32_t modifiers) {
+std::vector<Cell> LabelRow::cells(int columns, uint32_t modifiers) {
     const char* labels[kKeys];
     for (int key = 0; key < kKeys; ++key)
         labels[key] = label(setIndex(modifiers), key);
-    KeyLabels::draw(console, labels);
+    return KeyLabels::cells(columns, labels);
+}
+
+void LabelRow::draw(CConsole& console, uint32_t modifiers) {
+    std::vector<Cell> row = cells(console.columns(), modifiers);
+    row.push_back(Cell{0, 0});
+    console.writeCells(0, console.rows() - 1, row.data());
+    s_drawn = modifiers;
+}
+
+void LabelRow::follow(CConsole& console) {
+    const uint32_t modifiers = currentModifierState & modPointerMask;
+    if (modifiers == s_drawn) return;
+    const std::vector<Cell> shown = cells(console.columns(), s_drawn);
+    std::vector<Cell> row(shown.size());
+    const int count =
+        console.copyRow(0, console.rows() - 1, static_cast<int>(row.size()), row.data());
+    for (int x = 0; x < count; ++x)
+        if (row[x].ch != shown[x].ch || row[x].attr != shown[x].attr) return;
+    draw(console, modifiers);
 }
 
 int LabelRow::keyAtColumn(int x, int columns) {

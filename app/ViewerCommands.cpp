@@ -14,7 +14,7 @@
 #include "panels/TPanel.h"
 #include "processes/Associations.h"
 #include "processes/CommandActions.h"
-#include "processes/CommandRunner.h"
+#include "processes/InternalFileTools.h"
 #include "shell/Settings.h"
 #include "viewer/PanelFileList.h"
 #include "viewer/Viewer.h"
@@ -48,8 +48,9 @@ void viewPanelFiles(TPanel& panel) {
 void ViewerCommands::install(KeyTable& keys) {
     keys.add(kbF3, viewCurrent);
     keys.add(kbShiftF3, viewNamed);
-    CommandRunner::setInternalViewer(
-        [](const Westring& file) { viewFile(file, PathNormaliser::currentDirectory()); });
+    InternalFileTools::view = [](const Westring& file) {
+        return viewFile(file, PathNormaliser::currentDirectory());
+    };
 }
 
 int ViewerCommands::viewOnly(const Westring& file) {
@@ -59,8 +60,10 @@ int ViewerCommands::viewOnly(const Westring& file) {
     return 0;
 }
 
-void ViewerCommands::viewFile(const Westring& file, const Westring& base) {
-    Viewer::view(absolute(file, base));
+int ViewerCommands::viewFile(const Westring& file, const Westring& base) {
+    int error = 0;
+    Viewer::view(absolute(file, base), -1, nullptr, &error);
+    return error;
 }
 
 bool ViewerCommands::runExternal(const Westring& name, TPanel& panel) {
