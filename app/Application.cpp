@@ -99,8 +99,8 @@ int Application::startUp(const ProgramArguments& arguments) {
     setUpLocaleFormats(m_console);
 
     if (!arguments.viewFile.empty()) return ViewerCommands::viewOnly(arguments.viewFile);
-    if (!arguments.viewFile.empty() || !arguments.editFile.empty()) {
-        std::fputs(arguments.viewFile.empty() ? editorMissingText() : viewerMissingText(), stderr);
+    if (!arguments.editFile.empty()) {
+        std::fputs(editorMissingText(), stderr);
         std::fputc('\n', stderr);
         return 1;
     }

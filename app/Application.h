@@ -27,11 +27,8 @@ int runProgram(int argc, char** argv, const ConsoleWindowFactory& attachWindow);
 // Pre: the console outlives the application. Application thread only.
 class Application {
 public:
-    // The text printed when -v or -e is given: the viewer and the editor
-    // are not part of this program yet.
-    static const char* viewerMissingText() {
-        return "The internal viewer is not available in this version";
-    }
+    // The text printed when -e is given: the editor is not part of this
+    // program yet.
     static const char* editorMissingText() {
         return "The internal editor is not available in this version";
     }
