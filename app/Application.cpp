@@ -2,6 +2,7 @@
 
 #include "app/CommandLineCommands.h"
 #include "app/DirectoryCommands.h"
+#include "app/EditorCommands.h"
 #include "app/ExitDirectoryFile.h"
 #include "app/LabelRow.h"
 #include "app/MainLoop.h"
@@ -99,11 +100,7 @@ int Application::startUp(const ProgramArguments& arguments) {
     setUpLocaleFormats(m_console);
 
     if (!arguments.viewFile.empty()) return ViewerCommands::viewOnly(arguments.viewFile);
-    if (!arguments.editFile.empty()) {
-        std::fputs(editorMissingText(), stderr);
-        std::fputc('\n', stderr);
-        return 1;
-    }
+    if (!arguments.editFile.empty()) return EditorCommands::editOnly(arguments.editFile);
     History::current().startUp(files, settings().MaxHist);
     // Commands' output begins on a fresh line of the user screen, which the
     // panel windows cover (and save) from now on.
@@ -127,6 +124,8 @@ void Application::installCommands() {
     FileCommandKeys::install(keys);
     ViewerCommands::install(keys);
     RunCommands::attach(*m_loop);
+    EditorCommands::install(keys);
+    EditorCommands::attach(*m_loop);
 }
 
 void Application::setUpPanels() {

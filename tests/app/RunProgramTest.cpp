@@ -97,6 +97,12 @@ TEST_F(RunProgramTest, LoneEditOptionNeedsAFile) {
     EXPECT_EQ(m_output, "No file specified\n");
 }
 
+TEST_F(RunProgramTest, EditOptionRunsTheEditorAlone) {
+    const std::string file = m_tree + "/a.txt";
+    EXPECT_EQ(runWith({"-e", file}, {'Z', kbF2, kbEsc}), 0);
+    EXPECT_EQ(readFile(file), "Z0123456789");
+}
+
 TEST_F(RunProgramTest, ViewerModeEndsWithEscAndExitCodeZero) {
     EXPECT_EQ(runWith({"-v", m_tree + "/a.txt"}, {kbEsc}), 0);
     EXPECT_FALSE(fileExists(m_home.path() + "/.vnl/vn.ini"));

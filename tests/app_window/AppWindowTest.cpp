@@ -217,6 +217,24 @@ TEST_F(AppWindowTest, ClosingTheWindowAsksFirst) {
     EXPECT_EQ(m_vn.wait(10000), 0);
 }
 
+// vn -e: typed text and F2 reach the file; Esc ends the program.
+class EditorWindowTest : public AppWindowTest {
+protected:
+    std::vector<std::string> arguments() override { return {VN_PROGRAM, "-e", file()}; }
+    std::string titleText() override { return file(); }
+    std::string file() { return m_tree + "/file.txt"; }
+};
+
+TEST_F(EditorWindowTest, TypingAndF2SaveTheTypedText) {
+    ASSERT_EQ(xtest::run({"xdotool", "windowfocus", "--sync", m_window}), 0);
+    ASSERT_EQ(xtest::run({"xdotool", "type", "--delay", "20", "new "}), 0);
+    key("F2");
+    EXPECT_TRUE(xtest::waitUntil([&] { return test::readFile(file()) == "new text"; }))
+        << test::readFile(file());
+    key("Escape");
+    EXPECT_EQ(m_vn.wait(10000), 0);
+}
+
 // vn -v: the file in the viewer's colours, the program ending on Esc.
 class ViewerWindowTest : public AppWindowTest {
 protected:
