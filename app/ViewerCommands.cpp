@@ -49,8 +49,7 @@ void ViewerCommands::install(KeyTable& keys) {
     keys.add(kbF3, viewCurrent);
     keys.add(kbShiftF3, viewNamed);
     InternalFileTools::view = [](const Westring& file) {
-        viewFile(file, PathNormaliser::currentDirectory());
-        return 0;
+        return viewFile(file, PathNormaliser::currentDirectory());
     };
 }
 
@@ -61,8 +60,10 @@ int ViewerCommands::viewOnly(const Westring& file) {
     return 0;
 }
 
-void ViewerCommands::viewFile(const Westring& file, const Westring& base) {
-    Viewer::view(absolute(file, base));
+int ViewerCommands::viewFile(const Westring& file, const Westring& base) {
+    int error = 0;
+    Viewer::view(absolute(file, base), -1, nullptr, &error);
+    return error;
 }
 
 bool ViewerCommands::runExternal(const Westring& name, TPanel& panel) {

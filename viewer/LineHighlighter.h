@@ -26,7 +26,6 @@ public:
                 int length, uint8_t* attributes);
     // Forgets every state (the text decodes differently now).
     void reset();
-    const ColourCheckpointStore& checkpoints() const { return m_checkpoints; }
 
 private:
     void seek(ViewerLines& lines, int64_t lineStart);
