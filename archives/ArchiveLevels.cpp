@@ -1,0 +1,58 @@
+#include "archives/ArchiveLevels.h"
+
+#include "foundation/FileNameCodec.h"
+#include "panels/DirScanner.h"
+
+#include <cerrno>
+
+#include <cwctype>
+#include <sys/stat.h>
+
+void ArchiveLevels::push(std::unique_ptr<CArchive> archive) {
+    m_levels.push_back(std::move(archive));
+}
+
+bool ArchiveLevels::isAtOrBelow(const Westring& path, const Westring& root) {
+    int length = root.length();
+    if (path.length() < length) return false;
+    for (int i = 0; i < length; ++i)
+        if (std::towupper(wint_t(path[i])) != std::towupper(wint_t(root[i]))) return false;
+    return path[length] == 0 || path[length] == L'/';
+}
+
+bool ArchiveLevels::refresh(CArchive& archive) {
+    struct stat status {};
+    if (stat(FileNameCodec::toBytes(archive.path()).c_str(), &status) != 0) return false;
+    if (int64_t(status.st_mtime) == archive.fileTime() &&
+        int64_t(status.st_size) == archive.fileSize())
+        return true;
+    return archive.reopen() == 0;
+}
+
+bool ArchiveLevels::validate(const Westring& panelPath) {
+    while (!m_levels.empty()) {
+        CArchive& archive = *m_levels.back();
+        if (isAtOrBelow(panelPath, archive.path()) && refresh(archive)) break;
+        m_levels.pop_back();
+    }
+    return !m_levels.empty();
+}
+
+Westring ArchiveLevels::insidePath(const Westring& panelPath) const {
+    const Westring& root = m_levels.back()->path();
+    return panelPath.length() > root.length() ? panelPath.substr(root.length() + 1) : Westring();
+}
+
+int ArchiveLevels::open(const Westring& panelPath, entry*& found) {
+    if (m_levels.empty()) return ENOENT;
+    return innermost().findFirst(insidePath(panelPath), found);
+}
+
+int ArchiveLevels::next(entry*& found) {
+    if (m_levels.empty()) return kScanEnd;
+    return innermost().findNext(found);
+}
+
+Westring ArchiveLevels::rootPath() const {
+    return m_levels.empty() ? Westring() : m_levels.back()->path();
+}
