@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
   xvfb xdotool x11-utils xclip imagemagick xterm
-  zip unzip tar bzip2 gzip 7zip lhasa arj
+  zip unzip tar bzip2 gzip 7zip lhasa arj libarchive-tools
   time
 )
 
