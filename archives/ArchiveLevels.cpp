@@ -1,15 +1,28 @@
 #include "archives/ArchiveLevels.h"
 
+#include "archives/ArchiveMemberCopy.h"
 #include "foundation/FileNameCodec.h"
 #include "panels/DirScanner.h"
 
 #include <cerrno>
-
 #include <cwctype>
 #include <sys/stat.h>
 
+ArchiveLevels::~ArchiveLevels() {
+    while (!m_levels.empty())
+        pop();
+}
+
 void ArchiveLevels::push(std::unique_ptr<CArchive> archive) {
-    m_levels.push_back(std::move(archive));
+    Level level;
+    level.archive = std::move(archive);
+    m_levels.push_back(std::move(level));
+}
+
+void ArchiveLevels::pop() {
+    Level& level = m_levels.back();
+    ArchiveMemberCopy::close(m_panel, *level.archive, level.copy);
+    m_levels.pop_back();
 }
 
 bool ArchiveLevels::isAtOrBelow(const Westring& path, const Westring& root) {
@@ -20,26 +33,28 @@ bool ArchiveLevels::isAtOrBelow(const Westring& path, const Westring& root) {
     return path[length] == 0 || path[length] == L'/';
 }
 
-bool ArchiveLevels::refresh(CArchive& archive) {
+bool ArchiveLevels::refresh(Level& level) {
+    CArchive& archive = *level.archive;
     struct stat status {};
     if (stat(FileNameCodec::toBytes(archive.path()).c_str(), &status) != 0) return false;
-    if (int64_t(status.st_mtime) == archive.fileTime() &&
-        int64_t(status.st_size) == archive.fileSize())
-        return true;
+    bool same = int64_t(status.st_mtime) == archive.fileTime() &&
+                int64_t(status.st_size) == archive.fileSize();
+    if (same && !level.changed) return true;
+    level.changed = false;
     return archive.reopen() == 0;
 }
 
 bool ArchiveLevels::validate(const Westring& panelPath) {
     while (!m_levels.empty()) {
-        CArchive& archive = *m_levels.back();
-        if (isAtOrBelow(panelPath, archive.path()) && refresh(archive)) break;
-        m_levels.pop_back();
+        Level& level = m_levels.back();
+        if (isAtOrBelow(panelPath, level.archive->path()) && refresh(level)) break;
+        pop();
     }
     return !m_levels.empty();
 }
 
 Westring ArchiveLevels::insidePath(const Westring& panelPath) const {
-    const Westring& root = m_levels.back()->path();
+    const Westring& root = m_levels.back().archive->path();
     return panelPath.length() > root.length() ? panelPath.substr(root.length() + 1) : Westring();
 }
 
@@ -54,5 +69,5 @@ int ArchiveLevels::next(entry*& found) {
 }
 
 Westring ArchiveLevels::rootPath() const {
-    return m_levels.empty() ? Westring() : m_levels.back()->path();
+    return m_levels.empty() ? Westring() : m_levels.back().archive->path();
 }

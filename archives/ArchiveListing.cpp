@@ -32,10 +32,11 @@ bool isAscii(const char* bytes, size_t length) {
 
 void ArchiveListing::decode(const char* bytes, size_t length, NameText text,
                             std::wstring& out) const {
+    out.clear();
+    if (length == 0) return;
     // A stored name ends at its first zero byte, as a C string would.
     const void* zero = std::memchr(bytes, 0, length);
     if (zero) length = size_t(static_cast<const char*>(zero) - bytes);
-    out.clear();
     if (isAscii(bytes, length)) {
         out.assign(bytes, bytes + length);
         return;

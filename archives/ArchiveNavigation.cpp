@@ -21,7 +21,7 @@ bool ArchiveNavigation::enterArchive(TPanel& panel) {
         messageBox(Westring::fromUtf8(archive->error()), path);
         return true;
     }
-    auto levels = std::make_unique<ArchiveLevels>();
+    auto levels = std::make_unique<ArchiveLevels>(panel);
     levels->push(std::move(archive));
     panel.archive = std::move(levels);
     if (PanelNavigation::changeDirectory(panel, name) != 0) panel.archive.reset();

@@ -151,6 +151,12 @@ void CArchive::totals(uint64_t& size, uint64_t& compressed) const {
     }
 }
 
+bool CArchive::dotPrefixedAt(const Westring& directory) const {
+    int32_t index = entries().lowerBound(directory.c_str());
+    const ArchiveEntry* e = entries().peek(index);
+    return e && e->dotPrefixed;
+}
+
 const ArchiveEntry* CArchive::member(const Westring& directory, const Westring& name) const {
     int32_t index = entries().find(directory.c_str(), name.c_str());
     return index < 0 ? nullptr : entries().peek(index);

@@ -47,6 +47,9 @@ public:
     void totals(uint64_t& size, uint64_t& compressed) const;
 
     const ArchiveEntryStore& entries() const;
+    // True when the first member at or below `directory` was stored with
+    // "./" in front (the archiver knows the members under those names).
+    bool dotPrefixedAt(const Westring& directory) const;
     // The member shown as `name` in `directory`, or null (implicit directory).
     const ArchiveEntry* member(const Westring& directory, const Westring& name) const;
 
