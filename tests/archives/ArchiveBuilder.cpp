@@ -23,6 +23,16 @@ void put64(std::string& out, uint64_t value) {
 
 namespace {
 
+uint32_t crc32(const std::string& data) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char c : data) {
+        crc ^= c;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return ~crc;
+}
+
 std::string storedPath(const BuiltMember& m) {
     return m.directory && (m.path.empty() || m.path.back() != '/') ? m.path + "/" : m.path;
 }
@@ -40,7 +50,7 @@ std::string ArchiveBuilder::zip(const std::vector<BuiltMember>& members, bool ut
         put16(out, flags);
         put16(out, 0);
         put32(out, m.dosTime);
-        put32(out, 0);
+        put32(out, crc32(m.data));
         put32(out, uint32_t(m.data.size()));
         put32(out, uint32_t(m.data.size()));
         put16(out, uint16_t(name.size()));
@@ -52,7 +62,7 @@ std::string ArchiveBuilder::zip(const std::vector<BuiltMember>& members, bool ut
         put16(central, flags);
         put16(central, 0);
         put32(central, m.dosTime);
-        put32(central, 0);
+        put32(central, crc32(m.data));
         put32(central, uint32_t(m.data.size()));
         put32(central, uint32_t(m.data.size()));
         put16(central, uint16_t(name.size()));
