@@ -107,6 +107,8 @@ int CArchive::findNext(entry*& found) {
         if (!inDirectory(*e, restAt)) break;
         if (restAt == std::wstring::npos) {
             found = makeEntry(e->name, e->flags, e->size, e->date, e->time);
+            found->owner = uint16_t(e->owner);
+            found->group = uint16_t(e->group);
             found->reserved = index;
             return 0;
         }

@@ -30,7 +30,9 @@ bool skipText(ArchiveSource& source, int64_t& at, std::string* text, size_t most
 ArchiveRead GzipReader::read(ArchiveSource& source, ArchiveListing& listing,
                              const std::wstring& fileName) {
     unsigned char fixed[kFixedSize];
-    if (!source.read(0, fixed, kFixedSize) || fixed[0] != 0x1F || fixed[1] != 0x8B)
+    // The magic and the one compression method gzip knows (deflate).
+    if (!source.read(0, fixed, kFixedSize) || fixed[0] != 0x1F || fixed[1] != 0x8B ||
+        fixed[2] != 8)
         return ArchiveRead::kNotRecognised;
     unsigned flags = fixed[3];
     int64_t at = kFixedSize;
