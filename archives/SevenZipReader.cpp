@@ -5,6 +5,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cstdio>
+#include <langinfo.h>
 #include <cstring>
 #include <vector>
 
@@ -46,18 +47,34 @@ la_int64_t skipBy(struct archive* a, void* data, la_int64_t request) {
     return step;
 }
 
+bool localeIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
 void addEntry(ArchiveListing& listing, struct archive_entry* member,
               const std::wstring& fileName) {
     MemberFields fields;
     fields.directory = archive_entry_filetype(member) == AE_IFDIR;
     if (archive_entry_size_is_set(member)) fields.size = uint64_t(archive_entry_size(member));
     if (archive_entry_mtime_is_set(member)) fields.setUnixTime(archive_entry_mtime(member));
-    const char* path = archive_entry_pathname_utf8(member);
-    if (path && *path) {
-        std::string name(path);
-        if (fields.directory && name.back() != '/') name += '/';
-        listing.add(name.data(), name.size(), NameText::kUtf8, fields);
-        return;
+    // Names come out in the locale's character set; asking for UTF-8 in
+    // another one costs a converter per member.
+    if (localeIsUtf8()) {
+        const char* path = archive_entry_pathname(member);
+        if (path && *path) {
+            std::string name(path);
+            if (fields.directory && name.back() != '/') name += '/';
+            listing.add(name.data(), name.size(), NameText::kUtf8, fields);
+            return;
+        }
+    } else if (const wchar_t* path = archive_entry_pathname_w(member)) {
+        if (*path) {
+            std::wstring name(path);
+            if (fields.directory && name.back() != L'/') name += L'/';
+            listing.add(name.data(), name.size(), fields);
+            return;
+        }
     }
     size_t dot = fileName.find_last_of(L'.');
     std::wstring name = dot == std::wstring::npos || dot == 0 ? fileName : fileName.substr(0, dot);

@@ -8,6 +8,7 @@
 #include "foundation/Westring.h"
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,7 @@ int list(const char* path, int rounds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, ""); // as the program does: names in the locale's character set
     if (argc == 4 && std::strcmp(argv[1], "make") == 0) return make(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "list") == 0) return list(argv[2], std::atoi(argv[3]));
     std::fprintf(stderr, "usage: bench-archives make DIR COUNT | list FILE ROUNDS\n");
