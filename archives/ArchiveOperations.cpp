@@ -88,6 +88,9 @@ bool ArchiveOperations::moveOut(const Westring& temp, const Westring& base,
     DescriptionFiles descriptions;
     DeleteEngine deleter(descriptions);
     CopyEngine engine(progress, descriptions, deleter);
+    // The temporary directory lies inside the destination: members move by
+    // renaming, so there are no bytes to count.
+    progress.start(0);
     bool all = true;
     int count = int(items.size());
     for (int i = 0; i < count; ++i) {
@@ -111,11 +114,6 @@ void ArchiveOperations::retag(TPanel& panel, const std::vector<Item>& items) {
     for (const Item& item : items)
         if (item.index < panel.count) panel.entries[item.index]->tagged = 1;
     panel.recountTags();
-    if (items.size() == 1 && panel.taggedCount == 1) {
-        // One entry is named as the entry under the cursor.
-        panel.entries[items[0].index]->tagged = 0;
-        panel.recountTags();
-    }
 }
 
 int ArchiveOperations::extract(TPanel& panel, TPanel& other, bool move, const Westring* preset) {
@@ -135,11 +133,11 @@ int ArchiveOperations::extract(TPanel& panel, TPanel& other, bool move, const We
     }
     if (!checkDestination(destination)) return 27;
     Westring temp;
-    if (int error = ArchiveTemp::makeDirectory(destination, temp)) {
+    if (ArchiveTemp::makeDirectory(destination, temp) != 0) {
         messageBox(Westring(L"Unable to create temporary directory"), destination);
-        (void)error;
         return 27;
     }
+    bool tagged = panel.taggedCount > 0;
     RunningOperation running;
     const TArchiverDefinition& definition = definitionOf(archive);
     Westring base = baseOf(panel, *levels);
@@ -155,7 +153,9 @@ int ArchiveOperations::extract(TPanel& panel, TPanel& other, bool move, const We
     panel.reread = other.reread = true;
     panel.redraw = other.redraw = true;
     if (move && allMoved) {
-        retag(panel, items);
+        // The same members again: tagged as they were, or the one under
+        // the cursor.
+        if (tagged) retag(panel, items);
         runDelete(panel);
     }
     return 0;
@@ -236,8 +236,13 @@ int ArchiveOperations::runDelete(TPanel& panel) {
             result = ArchiverRun::run(definition.Delete, archive.path(), baseOf(panel, *levels),
                                       panel, definition, ArchiverRun::kCompress);
     }
-    levels->markChanged();
     panel.reread = panel.redraw = true;
+    if (archive.reopen() != 0 || archive.entries().count() == 0) {
+        // Emptied or removed: the panel shows the directory that held it.
+        Westring holder = PathName::directoryPart(archive.path());
+        panel.archive.reset();
+        PanelNavigation::changeDirectory(panel, holder);
+    }
     return result;
 }
 

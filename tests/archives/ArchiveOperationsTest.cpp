@@ -131,6 +131,16 @@ TEST_F(ArchiveOperationsTest, F8DeletesMembersOfAZipAndATar) {
     }
 }
 
+TEST_F(ArchiveOperationsTest, DeletingTheLastMemberLeavesTheArchive) {
+    m_root.write("tree/one.zip", test::ArchiveBuilder::zip({{"only.txt", "x"}}));
+    keys({kbCtrl('r')});
+    enter("one.zip");
+    cursorTo("only.txt");
+    keys({kbF8, kbEnter});
+    EXPECT_FALSE(active().inArchive());
+    EXPECT_EQ(path(0), m_tree);
+}
+
 TEST_F(ArchiveOperationsTest, ShiftF7CreatesAnArchiveOfEveryTypeWithAWriter) {
     settings().Archivers[kArchiveSevenZip].Compress = "7zz a";
     struct Case {
