@@ -4,6 +4,7 @@
 #include "app/CommandLineCommands.h"
 #include "app/DirectoryCommands.h"
 #include "app/ExitDirectoryFile.h"
+#include "app/LabelRow.h"
 #include "app/MainLoop.h"
 #include "app/PanelKeyCommands.h"
 #include "app/PathNormaliser.h"
@@ -16,6 +17,7 @@
 #include "console/CUserScreen.h"
 #include "console/ColourClasses.h"
 #include "console/Win.h"
+#include "dialogs/DialogEvent.h"
 #include "dialogs/MessageBox.h"
 #include "panels/PanelGeometry.h"
 #include "panels/PanelNavigation.h"
@@ -41,6 +43,8 @@ const char* const kIconFiles[] = {"/usr/share/icons/hicolor/16x16/apps/varnel.pn
 Application::Application(CConsole& console) : m_console(console) {}
 
 Application::~Application() {
+    PanelReader::setDefaultFeedback(nullptr);
+    DialogEvent::modifiersChanged = nullptr;
     if (m_loop) RunCommands::detach();
     m_loop.reset();
     if (m_panels)
@@ -75,6 +79,11 @@ int Application::startUp(const ProgramArguments& arguments) {
     m_arguments = arguments;
     std::vector<Estring> icons(std::begin(kIconFiles), std::end(kIconFiles));
     m_console.setIcons(icons);
+    PanelReader::setDefaultFeedback(&m_readFeedback);
+    // The key labels follow Shift, Ctrl and Alt while a dialog is open too.
+    DialogEvent::modifiersChanged = [] {
+        if (CConsole* console = CConsole::current()) LabelRow::follow(*console);
+    };
     m_panels.reset(new TPanel[2]);
     m_panels[1].side = 1;
     m_panels[0].other = &m_panels[1];
@@ -175,13 +184,31 @@ void Application::shutDown() {
 }
 
 int runProgram(int argc, char** argv, const ConsoleWindowFactory& attachWindow) {
+    // --help and --version answer before any window exists, so they work
+    // without a display. The rest is parsed after the window side has taken
+    // its own options (such as --display) out of the list.
+    switch (ProgramArguments::request(argc, argv)) {
+    case ProgramArguments::kHelp:
+        std::printf("%s\n%s\n", ProgramArguments::usageText(), ProgramArguments::helpText());
+        return 0;
+    case ProgramArguments::kVersion:
+        std::printf("Varnel %s\n", VARNEL_VERSION);
+        return 0;
+    default:
+        break;
+    }
+
     std::unique_ptr<CConsole> console = std::make_unique<CConsole>();
     CConsole::setCurrent(console.get());
-    if (attachWindow) attachWindow(*console, argc, argv);
+    if (attachWindow && attachWindow(*console, argc, argv) != 0) {
+        CConsole::setCurrent(nullptr);
+        return 1;
+    }
 
     ProgramArguments arguments;
+    ProgramArguments::Result parsed = arguments.parse(argc, argv, PathNormaliser::currentDirectory());
     int exitCode = 0;
-    switch (arguments.parse(argc, argv, PathNormaliser::currentDirectory())) {
+    switch (parsed) {
     case ProgramArguments::kUsage:
         std::printf("%s\n", ProgramArguments::usageText());
         exitCode = 1;
@@ -190,7 +217,7 @@ int runProgram(int argc, char** argv, const ConsoleWindowFactory& attachWindow) 
         std::printf("%s\n", ProgramArguments::noFileText());
         exitCode = 1;
         break;
-    case ProgramArguments::kOk: {
+    default: {
         Application application(*console);
         int result = application.startUp(arguments);
         if (result < 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramArguments.h"
+#include "panels/ConsoleDirReadFeedback.h"
 
 #include <functional>
 #include <memory>
@@ -9,9 +10,10 @@ class CConsole;
 class MainLoop;
 class TPanel;
 
-// Gives a new console its window; returns 0 or an errno value (the program
-// then runs on without one). May change argc and argv (the GTK side removes
-// its own options).
+// Gives a new console its window; returns 0 or an errno value, after saying
+// what went wrong (the program then ends with status 1: without a window
+// nobody could use it or end it). May change argc and argv (the GTK side
+// removes its own options).
 using ConsoleWindowFactory = std::function<int(CConsole& console, int& argc, char**& argv)>;
 
 // The whole program: start-up, the main loop and shutdown, in that order.
@@ -67,4 +69,7 @@ private:
     std::unique_ptr<MainLoop> m_loop;
     int m_activeSide = 0;
     bool m_panelsSetUp = false;
+    // Directory reads show their progress window, errors and Break through
+    // this from start-up to the end.
+    ConsoleDirReadFeedback m_readFeedback;
 };

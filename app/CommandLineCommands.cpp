@@ -6,6 +6,7 @@
 #include "app/ShellWord.h"
 #include "console/CConsole.h"
 #include "console/Win.h"
+#include "dialogs/Clipboard.h"
 #include "panels/TPanel.h"
 #include "shell/History.h"
 #include "shell/Settings.h"
@@ -142,19 +143,21 @@ void CommandLineCommands::escape(MainLoop& loop, uint32_t code) {
     if (settings().EscPanelSwitch) PanelKeyCommands::togglePanels(loop, code);
 }
 
+// The program's clipboard passes copies on to the desktop's and takes pastes
+// from it only while "Use X clipboard" is on.
 void CommandLineCommands::clipboardKey(MainLoop& loop, uint32_t code) {
-    CConsole& console = loop.console();
+    Clipboard& clipboard = Clipboard::program();
     switch (code) {
     case kbCtrlShiftF: {
         Westring path = entryPath(loop.activePanel());
-        if (!path.empty()) console.copyToClipboard(path);
+        if (!path.empty()) clipboard.copy(path);
         break;
     }
     case kbCtrlIns:
-        console.copyToClipboard(loop.commandLine().text());
+        clipboard.copy(loop.commandLine().text());
         break;
     case kbShiftIns: {
-        Westring text = console.pasteFromClipboard();
+        Westring text = clipboard.text();
         // Line ends would run the line part-way: they become spaces.
         for (int i = 0; i < text.length(); ++i)
             if (text[i] == L'\n' || text[i] == L'\r' || text[i] == L'\t') text[i] = L' ';

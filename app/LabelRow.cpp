@@ -22,6 +22,9 @@ const char* const kLabels[LabelRow::kSets][LabelRow::kKeys] = {
     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
 };
 
+// The modifiers of the set on screen (none drawn yet: no set).
+uint32_t s_drawn = 0xFFFFFFFF;
+
 int slotStart(int key, int columns) {
     return key * columns / LabelRow::kKeys;
 }
@@ -37,30 +40,50 @@ const char* LabelRow::label(int set, int key) {
     return kLabels[set & 7][key];
 }
 
-void LabelRow::draw(CConsole& console, uint32_t modifiers) {
-    int columns = console.columns();
-    int y = console.rows() - 1;
-    int set = setIndex(modifiers);
-    console.beginUpdate();
+std::vector<Cell> LabelRow::cells(int columns, uint32_t modifiers) {
+    std::vector<Cell> row;
+    row.reserve(static_cast<size_t>(columns));
+    auto put = [&row](const Westring& text, int colour) {
+        for (int i = 0; i < text.length(); ++i)
+            row.push_back(Cell{static_cast<uint32_t>(text[i]), colours[colour]});
+    };
+    const int set = setIndex(modifiers);
     for (int key = 0; key < kKeys; ++key) {
-        int x = slotStart(key, columns);
-        int width = slotStart(key + 1, columns) - x;
+        int width = slotStart(key + 1, columns) - slotStart(key, columns);
         const char* text = label(set, key);
         int digits = 0;
         while (std::isdigit(static_cast<unsigned char>(text[digits])))
             ++digits;
-        Westring number = Westring::fromLatin1(text).left(digits);
         Westring rest = Westring::fromLatin1(text + digits);
         // The last cell of each slot stays in the number colour as a gap.
         int restWidth = width - digits - (key + 1 < kKeys ? 1 : 0);
         while (rest.length() < restWidth)
             rest += L' ';
         rest.truncate(restWidth);
-        console.writeText(x, y, number, colours[ccCommandLine]);
-        console.writeText(x + digits, y, rest, colours[ccMenuBar]);
-        if (key + 1 < kKeys) console.writeText(x + width - 1, y, L" ", colours[ccCommandLine]);
+        put(Westring::fromLatin1(text).left(digits), ccCommandLine);
+        put(rest, ccMenuBar);
+        if (key + 1 < kKeys) put(Westring(L" "), ccCommandLine);
     }
-    console.endUpdate();
+    return row;
+}
+
+void LabelRow::draw(CConsole& console, uint32_t modifiers) {
+    std::vector<Cell> row = cells(console.columns(), modifiers);
+    row.push_back(Cell{0, 0});
+    console.writeCells(0, console.rows() - 1, row.data());
+    s_drawn = modifiers;
+}
+
+void LabelRow::follow(CConsole& console) {
+    const uint32_t modifiers = currentModifierState & modPointerMask;
+    if (modifiers == s_drawn) return;
+    const std::vector<Cell> shown = cells(console.columns(), s_drawn);
+    std::vector<Cell> row(shown.size());
+    const int count =
+        console.copyRow(0, console.rows() - 1, static_cast<int>(row.size()), row.data());
+    for (int x = 0; x < count; ++x)
+        if (row[x].ch != shown[x].ch || row[x].attr != shown[x].attr) return;
+    draw(console, modifiers);
 }
 
 int LabelRow::keyAtColumn(int x, int columns) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "console/Cell.h"
+
 #include <cstdint>
+#include <vector>
 
 class CConsole;
 
@@ -18,7 +21,13 @@ public:
     // "1Help", "2Menu", ... of a set; key 0 is F1.
     static const char* label(int set, int key);
 
+    // The row for a screen `columns` wide.
+    static std::vector<Cell> cells(int columns, uint32_t modifiers);
     static void draw(CConsole& console, uint32_t modifiers);
+    // Outside the main loop (a dialog waiting): draws the set of the
+    // modifiers held now, unless a window covers the row, that is, unless
+    // the row no longer shows the set drawn last.
+    static void follow(CConsole& console);
     // The function key (0 for F1 .. 9 for F10) under column x.
     static int keyAtColumn(int x, int columns);
     // The key code of function key `key` with the modifiers, as the key

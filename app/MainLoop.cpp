@@ -163,8 +163,7 @@ void MainLoop::dispatch(uint32_t code) {
     if (code == kbPointer) {
         MouseCommands::handle(*this, m_mouse);
     } else if (!continueQuickSearch(code) && preprocess(code) && !insertCharacter(code)) {
-        if (!m_keys.dispatch(*this, code) && (code & kbExtendedFlag) && code < kbGreyFlag)
-            dispatchAltCharacter(code);
+        if (!m_keys.dispatch(*this, code) && isAltSearchKey(code)) dispatchAltCharacter(code);
     }
     rememberDirectories(before);
     setRedraw(kRedrawPanels);
@@ -226,9 +225,17 @@ bool MainLoop::continueQuickSearch(uint32_t code) {
         panel.redraw = true;
         return true;
     }
-    if (!settings().StickyAlt || !PanelCommands::quickSearchKey(panel, code)) return false;
+    // Alt held for the next letter as well extends the search there.
+    if (!settings().StickyAlt || isAltSearchKey(code)) return false;
+    if (!PanelCommands::quickSearchKey(panel, code)) return false;
     panel.redraw = true;
     return true;
+}
+
+// An Alt key with a character and no command of its own searches.
+bool MainLoop::isAltSearchKey(uint32_t code) const {
+    return (code & kbExtendedFlag) && code < kbGreyFlag && AltCharacters::characterOf(code) &&
+           !m_keys.find(code);
 }
 
 bool MainLoop::insertCharacter(uint32_t code) {

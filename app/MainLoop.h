@@ -80,6 +80,7 @@ private:
     uint32_t readCode();
     bool preprocess(uint32_t& code);
     bool continueQuickSearch(uint32_t code);
+    bool isAltSearchKey(uint32_t code) const;
     bool insertCharacter(uint32_t code);
     void dispatchAltCharacter(uint32_t code);
     void rememberDirectories(const Westring (&before)[2]);

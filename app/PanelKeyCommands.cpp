@@ -22,6 +22,14 @@ namespace {
 // Panels that were on before Ctrl-O switched both off.
 bool s_shownBeforeOff[2] = {true, true};
 
+// Going back undoes the way there, so the directory returned to leaves the
+// directory history when it is the newest entry.
+void backToPrevious(TPanel& panel) {
+    const Westring previous = panel.previousPath;
+    if (PanelCommands::toPrevious(panel) == 0 && !previous.empty() && panel.path.sameAs(previous))
+        History::current().dropNewestDirectory(previous);
+}
+
 bool isFileList(const TPanel& panel) {
     return panel.visible && panel.kind == kPanelFiles;
 }
@@ -161,7 +169,7 @@ void PanelKeyCommands::directoryKey(MainLoop& loop, uint32_t code) {
         PanelCommands::toOtherPanelPath(panel, loop.otherPanel());
         break;
     case kbCtrlMinus:
-        PanelCommands::toPrevious(panel);
+        backToPrevious(panel);
         break;
     case kbCtrl('g'):
         PanelCommands::toLinkTarget(panel);
@@ -306,7 +314,10 @@ void PanelKeyCommands::togglePanels(MainLoop& loop, uint32_t) {
     }
     if (!s_shownBeforeOff[0] && !s_shownBeforeOff[1])
         s_shownBeforeOff[0] = s_shownBeforeOff[1] = true;
-    for (int side = 0; side < 2; ++side)
+    // The active side stays the same while the panels are off; showing it
+    // first keeps it active, so the next command acts where it did before.
+    const int active = loop.activeSide();
+    for (int side : {active, 1 - active})
         if (s_shownBeforeOff[side]) loop.setPanelVisible(side, true);
 }
 

@@ -49,8 +49,6 @@ int PathNormaliser::normalise(const Westring& path, const Westring& base, Westri
     Westring text = path;
     for (int i = 0; i < text.length(); ++i)
         if (text[i] == L'\\') text[i] = L'/';
-    int colon = text.find(L':');
-    if (colon >= 0 && (text.length() < 2 || text[1] != L':')) return EINVAL;
 
     std::vector<Westring> parts;
     if (text[0] != L'/') {

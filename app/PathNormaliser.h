@@ -10,8 +10,8 @@ class PathNormaliser {
 public:
     // Writes the absolute form of `path` into `out`: relative paths are taken
     // from `base` (the process's current directory when base is empty).
-    // Returns 0, or EINVAL for a path that climbs above the root or holds a
-    // ":" anywhere but as its second character (out is then unchanged).
+    // Returns 0, or EINVAL for a path that climbs above the root (out is
+    // then unchanged). ":" is an ordinary character ("sftp:host=..." mounts).
     static int normalise(const Westring& path, const Westring& base, Westring& out);
 
     // The process's current directory ("/" when it cannot be read).

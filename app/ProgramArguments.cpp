@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 
 const char* ProgramArguments::usageText() {
@@ -12,7 +13,21 @@ const char* ProgramArguments::usageText() {
            "\t-v: invoke internal viewer\n"
            "\t-e: invoke internal editor\n"
            "\t-l: specify left panel's directory\n"
-           "\t-r: specify right panel's directory";
+           "\t-r: specify right panel's directory\n"
+           "\t-x: write the exit directory file";
+}
+
+const char* ProgramArguments::helpText() {
+    return "\t--help: show this text and exit\n"
+           "\t--version: show the version and exit";
+}
+
+ProgramArguments::Result ProgramArguments::request(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return kHelp;
+        if (std::strcmp(argv[i], "--version") == 0) return kVersion;
+    }
+    return kOk;
 }
 
 bool ProgramArguments::isOption(const char* argument) {

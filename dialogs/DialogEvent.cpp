@@ -19,6 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 } // namespace
 
+void (*DialogEvent::modifiersChanged)() = nullptr;
+
 DialogEvent DialogEvent::read(int timeout) {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout);
     for (;;) {
@@ -31,7 +33,10 @@ DialogEvent DialogEvent::read(int timeout) {
         MouseEvent mouse;
         const uint32_t code = getKey(&mouse, wait);
         DialogEvent event;
-        if (code == kbModifierChange) continue;
+        if (code == kbModifierChange) {
+            if (modifiersChanged) modifiersChanged();
+            continue;
+        }
         if (code == kbPointer) {
             const int kind = mouse.kind >= 0 && mouse.kind < 8 ? kPointerKinds[mouse.kind] : 0;
             if (kind == 0) continue;

@@ -34,4 +34,8 @@ struct DialogEvent {
     // events the key reader cannot describe are skipped without shortening
     // the time-out; kNothing means the time-out passed.
     static DialogEvent read(int timeout);
+
+    // Called when a modifier key goes down or up while a dialog waits (the
+    // program's key labels follow it); null: nothing. Application thread.
+    static void (*modifiersChanged)();
 };

@@ -38,7 +38,7 @@ double CopyProgress::now() {
 void CopyProgress::start(uint64_t total) {
     m_total = total;
     m_done = 0;
-    m_startTime = now();
+    m_startTime = m_clock();
 }
 
 int CopyProgress::barCells(int width, uint64_t done, uint64_t total) {
@@ -107,15 +107,13 @@ void CopyProgress::show(Operation operation, const Westring& source, const Westr
     writeLine(2, Westring(L"to"));
     writeLine(3, to);
     writeLine(4, counter);
-    drawBar();
-    drawTimeLine();
+    drawTimeLine(drawBar());
 }
 
 void CopyProgress::add(uint64_t bytes) {
     m_done += bytes;
     if (!m_window) return;
-    drawBar();
-    drawTimeLine();
+    drawTimeLine(drawBar());
 }
 
 void CopyProgress::takeBack(uint64_t bytes) {
@@ -123,10 +121,11 @@ void CopyProgress::takeBack(uint64_t bytes) {
     if (m_window) drawBar();
 }
 
-void CopyProgress::drawBar() {
+// True when the bar was drawn anew.
+bool CopyProgress::drawBar() {
     const int width = m_width - 4;
     const int filled = barCells(width, m_done, m_total);
-    if (filled == m_lastFilled && width == m_lastBarWidth) return;
+    if (filled == m_lastFilled && width == m_lastBarWidth) return false;
     m_lastFilled = filled;
     m_lastBarWidth = width;
     Westring bar;
@@ -136,19 +135,25 @@ void CopyProgress::drawBar() {
     }
     m_window->writeText(1, 5, bar);
     m_window->clearToEndOfLine(m_window->attribute());
+    return true;
 }
 
-void CopyProgress::drawTimeLine() {
+void CopyProgress::drawTimeLine(bool barMoved) {
     if (m_startTime <= 0) return;
-    const double elapsed = now() - m_startTime;
-    // The text changes at most once a second and with the bar; skip the
-    // formatting in between.
+    const double elapsed = m_clock() - m_startTime;
+    // The rate and the time left follow the bar, so that they never lag
+    // behind a bar that is nearly full, but at most a few times a second;
+    // the clock part changes once a second. In between the formatting is
+    // skipped.
     const long second = static_cast<long>(elapsed);
-    if (second == m_lastSecond && m_lastFilled >= 0 && !m_lastTimeLine.empty()) return;
+    const bool due = second != m_lastSecond || m_lastTimeLine.empty() ||
+                     (barMoved && elapsed - m_lastTimeLineAt >= kTimeLineInterval);
+    if (!due) return;
     m_lastSecond = second;
     Westring text = timeLine(elapsed, m_done, m_total);
     if (text.empty() || text.sameAs(m_lastTimeLine)) return;
     m_lastTimeLine = text;
+    m_lastTimeLineAt = elapsed;
     m_window->writeText(1, 6, text);
     m_window->clearToEndOfLine(m_window->attribute());
 }

@@ -17,8 +17,12 @@
 class CopyProgress {
 public:
     enum Operation { kCopying, kMoving };
+    using Clock = double (*)();
+    // The time line follows the bar at most this often (seconds).
+    static constexpr double kTimeLineInterval = 0.25;
 
-    CopyProgress() = default;
+    // Time comes from `clock` (seconds; tests pass their own).
+    explicit CopyProgress(Clock clock = now) : m_clock(clock) {}
     ~CopyProgress();
     CopyProgress(const CopyProgress&) = delete;
     CopyProgress& operator=(const CopyProgress&) = delete;
@@ -49,10 +53,11 @@ public:
 
 private:
     void ensureWindow(int width);
-    void drawBar();
-    void drawTimeLine();
+    bool drawBar();
+    void drawTimeLine(bool barMoved);
     void writeLine(int row, const Westring& text);
 
+    Clock m_clock;
     uint64_t m_done = 0;
     uint64_t m_total = 0;
     double m_startTime = 0;
@@ -61,6 +66,7 @@ private:
     int m_lastFilled = -1; // bar cells drawn, -1 none
     int m_lastBarWidth = -1;
     long m_lastSecond = -1;
+    double m_lastTimeLineAt = 0; // elapsed seconds at the last time line
     Westring m_lastTimeLine;
     Westring m_lines[5]; // rows 0-4 as drawn
 };

@@ -31,9 +31,17 @@ void DeleteProgress::show(const Westring& path) {
     }
     if (name.sameAs(m_shown)) return;
     m_shown = name;
-    m_window->writeText(0, 1, Westring());
-    m_window->clearToEndOfLine(m_window->attribute());
-    m_window->writeCentred(1, name);
+    // One write of the whole padded line: clearing it first would show it
+    // blank between the two paints.
+    const int inside = m_window->insideWidth();
+    const int left = std::max(0, (inside - name.length()) / 2);
+    Westring line;
+    while (line.length() < left)
+        line += L' ';
+    line += name;
+    while (line.length() < inside)
+        line += L' ';
+    m_window->writeText(0, 1, line);
 }
 
 void DeleteProgress::close() {

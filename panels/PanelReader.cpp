@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 void (*PanelReader::refreshInfo)(TPanel& panel) = nullptr;
+void (*PanelReader::afterEachEntry)(int count) = nullptr;
 
 namespace {
 
@@ -227,6 +228,7 @@ bool PanelReader::scan(TPanel& panel, DirReadFeedback& feedback, uint64_t& files
         } else {
             delete e;
         }
+        if (afterEachEntry) afterEachEntry(panel.count);
         if (feedback.breakRequested()) break;
         code = panel.archive ? panel.archive->next(e) : scanner.next(e);
     }

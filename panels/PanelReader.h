@@ -16,6 +16,9 @@ public:
     // Shows the directory information of a panel again; filled by the
     // information panel module (none until then).
     static void (*refreshInfo)(TPanel& panel);
+    // Called after each entry a directory scan reads, with the panel's count
+    // so far; null outside tests, which slow a read down with it.
+    static void (*afterEachEntry)(int count);
 
     // The feedback used when none is given (the console one by default).
     static DirReadFeedback& defaultFeedback();

@@ -37,7 +37,13 @@ void PanelWindow::open(TPanel& panel) {
     panel.window = std::make_unique<Win>(left, 0, left + width - 1, bottom, -1, -1, true);
     layout().compute(PanelGeometry::innerWidth());
     panel.redraw = true;
-    if (panel.reread) PanelReader::read(panel);
+    if (panel.reread)
+        PanelReader::read(panel);
+    else
+        // The page may have shrunk under the cursor: the entry under the
+        // cursor must stay on screen, or commands would act on a name the
+        // user cannot see.
+        panel.placeCursor(panel.currentIndex(), PanelGeometry::pageSize(panel.style));
 }
 
 void PanelWindow::close(TPanel& panel) {

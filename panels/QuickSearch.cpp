@@ -35,6 +35,9 @@ bool QuickSearch::addCharacter(TPanel& panel, wchar_t c) {
         showIndex(panel, i);
         return true;
     }
+    // Only the character goes again; a restart stays.
+    text.truncate(text.length() - 1);
+    panel.quickSearch = text;
     panel.redraw = true;
     return false;
 }

@@ -8,6 +8,7 @@
 #include "processes/ChildEnvironment.h"
 #include "processes/ChildSignalBlock.h"
 #include "processes/GuiProgramTest.h"
+#include "processes/InternalFileTools.h"
 #include "processes/ProgramLocator.h"
 #include "shell/Settings.h"
 
@@ -23,9 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::function<void(const Westring&)> g_viewer;
-std::function<void(const Westring&)> g_editor;
 
 // How long output is collected before the screen is repainted while more
 // keeps coming; the screen is always brought up to date when output pauses.
@@ -192,32 +190,50 @@ CommandRunner::Parsed CommandRunner::parse(const Westring& commandLine) {
     return parsed;
 }
 
-void CommandRunner::setInternalViewer(std::function<void(const Westring&)> viewer) {
-    g_viewer = std::move(viewer);
+namespace {
+
+bool isNameCharacter(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+           c == L'_';
 }
 
-void CommandRunner::setInternalEditor(std::function<void(const Westring&)> editor) {
-    g_editor = std::move(editor);
-}
-
-bool CommandRunner::runInternal(const Parsed& parsed) {
-    Westring word = parsed.program;
+// "$view" or "$edit" in any case at the start of the line, unless more of a
+// longer variable name follows ("$viewer" is the shell's). "$view;rm x" is
+// ours too: a shell would expand "$view" to nothing and run the rest.
+bool startsWithTool(const Westring& line, const wchar_t* tool) {
+    const int length = 5;
+    if (line.length() < length) return false;
+    Westring word = line.left(length);
     word.toLower();
-    const std::function<void(const Westring&)>* handler = word == L"$view"   ? &g_viewer
-                                                          : word == L"$edit" ? &g_editor
-                                                                             : nullptr;
-    if (!handler || !*handler) return false;
-    Westring argument = parsed.arguments;
+    return word == tool && (line.length() == length || !isNameCharacter(line[length]));
+}
+
+} // namespace
+
+// Returns true when the line names the viewer or the editor; such a line
+// never reaches a shell, whether the tool exists yet or not.
+bool CommandRunner::runInternal(const Parsed& parsed, int& result) {
+    const bool view = startsWithTool(parsed.line, L"$view");
+    if (!view && !startsWithTool(parsed.line, L"$edit")) return false;
+    Westring argument = trimmed(parsed.line.substr(5));
     if (argument.length() >= 2 && argument[0] == L'"' && argument[argument.length() - 1] == L'"')
         argument = argument.substr(1, argument.length() - 2);
-    (*handler)(argument);
+    const InternalFileTools::Opener open = view ? InternalFileTools::view : InternalFileTools::edit;
+    if (!open) {
+        messageBox(view ? L"The internal viewer is not available in this version"
+                        : L"The internal editor is not available in this version");
+        result = 0;
+        return true;
+    }
+    result = open(argument);
     return true;
 }
 
 int CommandRunner::run(const Westring& commandLine) {
     const Parsed parsed = parse(commandLine);
     if (parsed.line.empty()) return 0;
-    if (runInternal(parsed)) return 0;
+    int internal = 0;
+    if (runInternal(parsed, internal)) return internal;
     const Estring line = FileNameCodec::toBytes(parsed.line);
     if (parsed.forceTerminal) return runInTerminal(line);
     const Westring program = ProgramLocator::find(parsed.program);

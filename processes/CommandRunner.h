@@ -3,15 +3,13 @@
 #include "foundation/Estring.h"
 #include "foundation/Westring.h"
 
-#include <functional>
-
 // The one way the program starts external programs. A command line runs
 //   - on the user screen, in a pseudo-terminal, waited for (text programs,
 //     lines starting with "#", programs that are not found: the shell then
 //     reports them);
 //   - detached, not waited for (lines ending in "&", programs that need an
 //     X display);
-//   - internally ("$view file", "$edit file") when a handler is installed.
+//   - internally ("$view file", "$edit file"): see InternalFileTools.
 // Every child runs "$SHELL -c line" (/bin/sh when SHELL is unset) with the
 // environment of ChildEnvironment. Application thread.
 class CommandRunner {
@@ -26,7 +24,7 @@ public:
     static Parsed parse(const Westring& commandLine);
 
     // The exit code (0-255); -1 when the child ended by a signal or could not
-    // be started; 0 for detached and internal runs.
+    // be started; 0 for detached runs; what the viewer or editor returned.
     static int run(const Westring& commandLine);
     // In a pseudo-terminal of the console's size, its output on the user
     // screen, keys going to it; returns when it has ended.
@@ -35,11 +33,6 @@ public:
     // is reparented to init, so it never becomes a zombie of ours.
     static int runDetached(const Estring& commandLine);
 
-    // "$view" and "$edit": called with the argument (one pair of surrounding
-    // double quotes removed). Without a handler the word goes to the shell.
-    static void setInternalViewer(std::function<void(const Westring&)> viewer);
-    static void setInternalEditor(std::function<void(const Westring&)> editor);
-
 private:
-    static bool runInternal(const Parsed& parsed);
+    static bool runInternal(const Parsed& parsed, int& result);
 };

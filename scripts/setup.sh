@@ -7,10 +7,11 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtkmm-2.4-dev libglib2.0-dev libarchive-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-droid-fallback
   xvfb xdotool x11-utils xclip imagemagick xterm
   zip unzip tar bzip2 gzip 7zip lhasa arj libarchive-tools
   time
+  lintian appstream desktop-file-utils man-db dpkg-dev
 )
 
 missing=()

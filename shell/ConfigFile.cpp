@@ -194,13 +194,16 @@ void ConfigFile::parse(const char* text, size_t length, bool partial) {
 void ConfigFile::parseLine(char* line, int lineNumber, bool partial) {
     std::string copy(line);
     const char* trimmed = trim(&copy[0]);
-    // A line in brackets that is not one of the headers (an archiver this
-    // program does not know, a header in the wrong case) is ignored as a
-    // whole; the lines after it stay in the current section.
+    // Only the known headers start a section; an archiver this program
+    // does not know is ignored as a whole, and the lines after it stay in
+    // the current section. In the lists any other line in brackets is a
+    // rule whose pattern starts with a set ("[Mm]akefile: make"); elsewhere
+    // (a header in the wrong case, say) it is ignored.
     if (trimmed[0] == '[') {
-        int section = headerIndex(trimmed);
+        const int section = headerIndex(trimmed);
         if (section >= 0) m_section = section;
-        return;
+        const bool list = m_section >= kAssociations && m_section <= kDirectoryColours;
+        if (section >= 0 || std::strncmp(trimmed, "[Archiver:", 10) == 0 || !list) return;
     }
     char* separator;
     if (m_section == kGeneralOptions)

@@ -62,7 +62,7 @@ void EnvironmentTable::loadProcessEnvironment() {
 Estring EnvironmentTable::expand(const char* text) const {
     Estring out;
     const char* p = text ? text : "";
-    if (p[0] == '~' && p[1] == '/') {
+    if (p[0] == '~' && (p[1] == '/' || p[1] == 0)) {
         const char* home = lookup("HOME");
         out += home ? home : "";
         ++p;

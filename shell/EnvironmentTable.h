@@ -33,7 +33,7 @@ public:
     const Estring& value(int index) const { return m_pairs[index].value; }
     const EnvironmentTable* parent() const { return m_parent; }
 
-    // Expands a leading "~/" to HOME and every "$NAME" (letters, digits, "_";
+    // Expands a leading "~/" (or a lone "~") to HOME and every "$NAME" (letters, digits, "_";
     // one "$" right after the name is taken with it) to its value as this
     // layer sees it; unknown names expand to nothing.
     Estring expand(const char* text) const;

@@ -91,6 +91,11 @@ void History::addDirectory(const Westring& path) {
     }
 }
 
+void History::dropNewestDirectory(const Westring& path) {
+    const Westring* newest = m_directories.last();
+    if (newest && newest->sameAs(path)) m_directories.remove();
+}
+
 void History::trimCommands() {
     while (m_commands.count() > m_maxCommands) {
         m_commands.first();

@@ -64,6 +64,8 @@ public:
     // Records a directory the panel has left; the oldest entry goes when
     // there are more than kMaxDirectories.
     void addDirectory(const Westring& path);
+    // Removes path from the directory history when it is the newest entry.
+    void dropNewestDirectory(const Westring& path);
     // Reads the history file into the command and field histories, then
     // rewrites it compacted: the newest "MaxHist" commands, then the newest
     // kFieldEntriesKept values of each field list.

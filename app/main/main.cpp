@@ -4,8 +4,11 @@
 #include "console/CConsole.h"
 #include "console/gtk/GtkConsole.h"
 
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,13 +25,29 @@ void queueQuitForBenchmark(CConsole& console) {
     }
 }
 
+// Said on stderr: without a window there is nowhere else to say it.
+void reportWindowError(int error) {
+    if (error != ENXIO) {
+        std::fprintf(stderr, "vn: cannot start the window: %s\n", std::strerror(error));
+        return;
+    }
+    if (const char* display = gtkDisplayName())
+        std::fprintf(stderr, "vn: cannot open display \"%s\"\n", display);
+    else
+        std::fprintf(stderr, "vn: cannot open display: DISPLAY is not set\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     return runProgram(argc, argv, [](CConsole& console, int& count, char**& arguments) {
         int error = attachGtkConsoleWindow(console, count, arguments);
+        if (error != 0) {
+            reportWindowError(error);
+            return error;
+        }
         queueQuitForBenchmark(console);
-        return error;
+        return 0;
     });
 }

@@ -143,8 +143,69 @@ void CConsoleDrawingArea::paintText(cairo_t* cr, int x, int row) {
     pango_layout_set_text(m_layout, text.data(), static_cast<int>(text.size()));
     pango_layout_set_attributes(m_layout, attributes);
     pango_attr_list_unref(attributes);
+    fitClustersToCells();
     cairo_move_to(cr, x * m_cellWidth, row * m_cellHeight);
     pango_cairo_show_layout(cr, m_layout);
+    paintWide(cr, x, row);
+}
+
+// The grid holds one character per cell, and the screen must show it so, or
+// the columns after a wide name would run into the next panel. Every
+// cluster of the row's laid-out line gets exactly one cell per character,
+// whatever advance the font or a fallback font gives it; a cluster drawn
+// wider is blanked in the line and listed in m_wide for paintWide.
+void CConsoleDrawingArea::fitClustersToCells() {
+    m_wide.clear();
+    PangoLayoutLine* line = pango_layout_get_line_readonly(m_layout, 0);
+    if (!line) return;
+    const char* text = m_runs.text().c_str();
+    const int cell = m_cellWidth * PANGO_SCALE;
+    for (GSList* item = line->runs; item; item = item->next) {
+        const auto* run = static_cast<PangoLayoutRun*>(item->data);
+        PangoGlyphString* glyphs = run->glyphs;
+        const int offset = run->item->offset, count = glyphs->num_glyphs;
+        const bool rightToLeft = run->item->analysis.level % 2;
+        for (int first = 0, last = 0; first < count; first = last) {
+            const int cluster = glyphs->log_clusters[first];
+            int width = 0;
+            for (last = first; last < count && glyphs->log_clusters[last] == cluster; ++last)
+                width += glyphs->glyphs[last].geometry.width;
+            // Glyphs are in visual order: a right-to-left cluster ends where
+            // the glyph before it starts.
+            const int next = rightToLeft ? (first > 0 ? glyphs->log_clusters[first - 1] : -1)
+                                         : (last < count ? glyphs->log_clusters[last] : -1);
+            const int end = next >= 0 ? next : run->item->length;
+            const int cells =
+                static_cast<int>(g_utf8_strlen(text + offset + cluster, end - cluster));
+            if (width > cells * cell) {
+                const int start = offset + cluster;
+                const int at = static_cast<int>(g_utf8_pointer_to_offset(text, text + start));
+                m_wide.push_back({at, cells, unsigned(start), unsigned(offset + end), width});
+                for (int g = first; g < last; ++g)
+                    glyphs->glyphs[g].glyph = PANGO_GLYPH_EMPTY;
+            }
+            glyphs->glyphs[last - 1].geometry.width += cells * cell - width;
+        }
+    }
+}
+
+// Each wide cluster is squeezed into its own cells, and clipped there.
+void CConsoleDrawingArea::paintWide(cairo_t* cr, int x, int row) {
+    const std::string& text = m_runs.text();
+    for (const WideCluster& wide : m_wide) {
+        pango_layout_set_text(m_layout, text.data() + wide.start, int(wide.end - wide.start));
+        pango_layout_set_attributes(m_layout, nullptr);
+        const double left = (x + wide.cell) * m_cellWidth, room = wide.cells * m_cellWidth;
+        cairo_save(cr);
+        cairo_rectangle(cr, left, row * m_cellHeight, room, m_cellHeight);
+        cairo_clip(cr);
+        setColour(cr, foregroundOf(m_rowCells[wide.cell].attr));
+        cairo_translate(cr, left, row * m_cellHeight);
+        cairo_scale(cr, room * PANGO_SCALE / wide.width, 1);
+        cairo_move_to(cr, 0, 0);
+        pango_cairo_show_layout(cr, m_layout);
+        cairo_restore(cr);
+    }
 }
 
 // The cursor is a bar at the bottom of its cell, cursorSize percent of the

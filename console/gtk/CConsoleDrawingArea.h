@@ -39,6 +39,8 @@ private:
     void paintRow(cairo_t* cr, int x, int row, int width);
     void paintBackgrounds(cairo_t* cr, int x, int row);
     void paintText(cairo_t* cr, int x, int row);
+    void fitClustersToCells();
+    void paintWide(cairo_t* cr, int x, int row);
     void paintCursor(cairo_t* cr, int x, int row, int count);
     void setColour(cairo_t* cr, int index);
 
@@ -51,4 +53,15 @@ private:
     GdkGC* m_copyGc = nullptr;       // owned; for pixel copies, made with the pixmap
     std::vector<Cell> m_rowCells;
     RowRuns m_runs;
+
+    // A character (with any marks Pango joins to it) that the fonts draw
+    // wider than its cells: a CJK ideograph, an emoji.
+    struct WideCluster {
+        int cell;       // first cell of the row run, from x
+        int cells;      // characters, so cells, it takes
+        unsigned start; // bytes in the row text
+        unsigned end;
+        int width; // the font's advance, Pango units
+    };
+    std::vector<WideCluster> m_wide; // of the row being painted
 };

@@ -1,7 +1,9 @@
 #include "AppFixture.h"
 
 #include "app/MenuCodes.h"
+#include "dialogs/Clipboard.h"
 #include "panels/PanelGeometry.h"
+#include "shell/EnvironmentTable.h"
 #include "tests/support/TempDir.h"
 
 #include <unistd.h>
@@ -103,6 +105,22 @@ TEST_F(AppTest, AltLettersQuickSearch) {
     EXPECT_EQ(name(), "zeta.md");
 }
 
+TEST_F(AppTest, HoldingAltForEveryLetterExtendsTheQuickSearch) {
+    m_root.mkdir("tree/data");
+    m_root.mkdir("tree/docs");
+    start();
+    for (bool sticky : {false, true}) {
+        SCOPED_TRACE(sticky ? "StickyAlt on" : "StickyAlt off");
+        settings().StickyAlt = sticky;
+        keys({kbHome, kbAlt('d')});
+        EXPECT_EQ(name(), "data");
+        keys({kbAlt('o')});
+        EXPECT_EQ(utf8(active().quickSearch), "do");
+        EXPECT_EQ(name(), "docs");
+        keys({kbEsc});
+    }
+}
+
 TEST_F(AppTest, AltRightExtendsTheQuickSearchToTheCommonPrefix) {
     m_root.write("tree/zebra-1", "");
     m_root.write("tree/zebra-2", "");
@@ -150,6 +168,19 @@ TEST_F(AppTest, CtrlORemembersWhichPanelsWereOn) {
     EXPECT_TRUE(panel(1).visible);
 }
 
+TEST_F(AppTest, ShowingThePanelsAgainKeepsTheActivePanel) {
+    start();
+    settings().EscPanelSwitch = true;
+    for (uint32_t code : {kbCtrl('o'), kbEsc}) {
+        SCOPED_TRACE(code);
+        keys({kbTab});
+        int side = loop().activeSide();
+        keys({code, code});
+        ASSERT_FALSE(loop().panelsOff());
+        EXPECT_EQ(loop().activeSide(), side);
+    }
+}
+
 TEST_F(AppTest, PanelsOffCursorKeysWorkTheCommandLine) {
     History::current().addCommand(L"echo one");
     History::current().addCommand(L"echo two");
@@ -187,6 +218,49 @@ TEST_F(AppTest, ModifierChangeSwitchesTheLabelsAtOnce) {
     m_screen.pushModifiers(0);
     run();
     EXPECT_EQ(row(24).substr(0, 5), "1Help");
+}
+
+TEST_F(AppTest, LabelsFollowTheModifiersWhileADialogIsOpen) {
+    start();
+    m_screen.pushModifiers(modShift);
+    run();
+    ASSERT_EQ(row(24).substr(0, 7), "1Manual");
+    // The dialog opens with Shift held; Shift goes up while it waits.
+    m_screen.pushKey(MenuCode::kConfirmations, modShift);
+    m_screen.pushModifiers(0);
+    const std::string shown = screenWhenWaiting({}, 0, 24, 79, 24);
+    EXPECT_EQ(shown.substr(0, 5), "1Help") << shown;
+}
+
+// Keys and menu items whose commands come later may open their own windows
+// then, but none may change the panels, the command line or run it now.
+TEST_F(AppTest, KeysOfCommandsStillToComeDoNothingElse) {
+    const std::vector<uint32_t> keysToCome = {kbF2,        kbF3,        kbF4,    kbAltF1,
+                                              kbAltF2,     kbAltF6,     kbAltF7, kbAltF10,
+                                              kbCtrl('a'), kbCtrl('c'), kbCtrlI, kbCtrl('k'),
+                                              kbCtrl('q'), kbCtrl('w'), kbCtrlM, kbCtrlShiftM};
+    const std::vector<uint32_t> menuItemsToCome = {
+        MenuCode::kTreeLeft, MenuCode::kTreeRight, MenuCode::kFileDateTime,
+        MenuCode::kEditAssociations, MenuCode::kEditUserMenu};
+    std::vector<uint32_t> codes = keysToCome;
+    codes.insert(codes.end(), menuItemsToCome.begin(), menuItemsToCome.end());
+    start();
+    cursorTo("b.c");
+    type("echo keep");
+    HeadlessWindow& window = m_screen.window();
+    window.setStarvationLimit(50); // a window of a command built later gets Esc
+    window.setFailureHandler([](const std::string&) {});
+    for (uint32_t code : codes) {
+        SCOPED_TRACE(code);
+        keys({code});
+        EXPECT_EQ(commandLine(), "echo keep");
+        EXPECT_EQ(path(0), m_tree);
+        EXPECT_EQ(path(1), m_tree);
+        EXPECT_EQ(loop().activeSide(), 0);
+        EXPECT_TRUE(panel(0).visible && panel(1).visible);
+        EXPECT_EQ(name(), "b.c");
+        EXPECT_FALSE(loop().quitRequested());
+    }
 }
 
 TEST_F(AppTest, QuitAsksAndNoContinues) {
@@ -292,6 +366,15 @@ TEST_F(AppTest, DirectorySlotsStoreAndRecall) {
     EXPECT_EQ(path(1), m_tree + "/alpha") << "an empty slot does nothing";
 }
 
+TEST_F(AppTest, PathsWithAColonAreOrdinaryPaths) {
+    const std::string mount = m_root.mkdir("tree/sftp:host=example");
+    start({"-l", mount});
+    EXPECT_EQ(path(0), mount);
+    settings().StoredPaths[3] = Westring::fromUtf8(mount.c_str());
+    keys({kbTab, kbCtrlDigit(3)});
+    EXPECT_EQ(path(1), mount);
+}
+
 TEST_F(AppTest, StoredPathsDialogListsSlotsAndGoes) {
     start();
     settings().StoredPaths[2] = Westring::fromUtf8((m_tree + "/beta").c_str());
@@ -305,6 +388,21 @@ TEST_F(AppTest, StoredPathsDialogListsSlotsAndGoes) {
     m_screen.pushKeys({kbAltF5, '5', kbEnter});
     run();
     EXPECT_EQ(path(0), m_tree + "/beta") << "an invalid directory is reported";
+}
+
+TEST_F(AppTest, StoredPathsDialogStoresEmptiesAndExpands) {
+    start();
+    settings().StoredPaths[0] = L"/zero";
+    m_screen.pushKeys({kbAltF5, kbDown, kbIns, kbUp, kbDel, kbEsc});
+    run();
+    EXPECT_EQ(utf8(settings().StoredPaths[1]), m_tree);
+    EXPECT_TRUE(settings().StoredPaths[0].empty());
+    m_home.mkdir("projects");
+    processEnvironment().set("VARNEL_STORED", m_home.path().c_str());
+    settings().StoredPaths[4] = L"$VARNEL_STORED/projects";
+    keys({kbAltF5, '4'});
+    processEnvironment().remove("VARNEL_STORED");
+    EXPECT_EQ(path(0), m_home / "projects");
 }
 
 TEST_F(AppTest, CommandHistoryPlacesTheChosenCommand) {
@@ -345,6 +443,16 @@ TEST_F(AppTest, DirectoryHistoryChangesToTheChosenDirectory) {
     EXPECT_EQ(path(0), m_tree) << "the directory just left is now the newest";
 }
 
+TEST_F(AppTest, CtrlMinusGoesBackAndDropsThatDirectoryFromTheHistory) {
+    start();
+    cursorTo("alpha");
+    keys({kbEnter, kbCtrlMinus});
+    EXPECT_EQ(path(0), m_tree);
+    const History::Store& directories = History::current().directories();
+    ASSERT_EQ(directories.count(), 1);
+    EXPECT_EQ(utf8(*directories[0]), m_tree + "/alpha");
+}
+
 TEST_F(AppTest, InsertingNamesAndPaths) {
     start();
     cursorTo("a.txt");
@@ -375,6 +483,24 @@ TEST_F(AppTest, CommandLineCompletionAndClipboard) {
     cursorTo("zeta.md");
     keys({kbCtrlShiftF});
     EXPECT_EQ(utf8(m_screen.window().clipboard()), m_tree + "/zeta.md");
+}
+
+TEST_F(AppTest, WithoutTheDesktopClipboardTheProgramKeepsItsOwn) {
+    start();
+    settings().PMClip = false;
+    settings().applyToToolkit();
+    m_screen.window().setClipboard(L"desktop");
+    type("echo one");
+    keys({kbCtrlIns});
+    cursorTo("zeta.md");
+    keys({kbEsc, kbShiftIns});
+    EXPECT_EQ(commandLine(), "echo one");
+    keys({kbCtrlShiftF});
+    EXPECT_EQ(utf8(Clipboard::program().text()), m_tree + "/zeta.md");
+    EXPECT_EQ(utf8(m_screen.window().clipboard()), "desktop");
+    settings().PMClip = true;
+    settings().applyToToolkit();
+    Clipboard::program().clear();
 }
 
 TEST_F(AppTest, SymbolicLinkToTheEntryUnderTheCursor) {
@@ -445,6 +571,38 @@ TEST_F(AppTest, ConfirmationsDialogSwitchesTheQuitQuestionOff) {
     EXPECT_EQ(settings().Confirmations, 1 << 3);
     keys({kbF10});
     EXPECT_TRUE(loop().quitRequested());
+}
+
+// A shorter panel must still show the entry under the cursor, or F8 would
+// delete a file the user cannot see.
+TEST_F(AppTest, ShorterPanelsKeepTheCursorEntryOnScreen) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> before, shrink;
+    };
+    const Case cases[] = {
+        {"50 lines back to 25", {kbAltF9, kbPgDn, kbPgDn}, {kbAltF9}},
+        {"full screen off", {kbPgDn}, {MenuCode::kFullScreen}},
+    };
+    m_root.mkdir("tree/big");
+    for (int i = 0; i < 120; ++i)
+        m_root.write("tree/big/f" + std::to_string(1000 + i), "");
+    start({"-l", m_tree + "/big"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().FullScreen = true;
+        keys({kbHome});
+        for (uint32_t code : c.before)
+            keys({code});
+        ASSERT_GE(active().cursorRow, 12);
+        std::string before = name();
+        for (uint32_t code : c.shrink)
+            keys({code});
+        EXPECT_EQ(name(), before);
+        EXPECT_LT(active().cursorRow, PanelGeometry::listHeight());
+        EXPECT_NE(row(1 + active().cursorRow).find(before), std::string::npos)
+            << row(1 + active().cursorRow);
+    }
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,7 +58,8 @@ TEST(ProgramArguments, ErrorsAndTrailingOptions) {
     EXPECT_STREQ(ProgramArguments::usageText(),
                  "Usage:\tvn [ini_file] [-v|-e file_name] [-l|-r directory]\n"
                  "\t-v: invoke internal viewer\n\t-e: invoke internal editor\n"
-                 "\t-l: specify left panel's directory\n\t-r: specify right panel's directory");
+                 "\t-l: specify left panel's directory\n\t-r: specify right panel's directory\n"
+                 "\t-x: write the exit directory file");
 }
 
 TEST(ProgramArguments, PlainArgumentNamesIniFileOnlyWhenItIsAFile) {
@@ -74,14 +78,14 @@ struct NormaliseCase {
     const char* expected;
 };
 
-TEST(PathNormaliser, ResolvesDotsAndRejectsBadPaths) {
+TEST(PathNormaliser, ResolvesDotsAndRejectsClimbingAboveTheRoot) {
     const NormaliseCase cases[] = {
         {"/a/./b/", "", 0, "/a/b"},       {"/a/b/../c", "", 0, "/a/c"},
         {"/a/b/c/.../d", "", 0, "/a/d"},  {"/a/b/c/..../d", "", 0, "/d"},
         {"x/y", "/base", 0, "/base/x/y"}, {"..", "/base", 0, "/"},
         {"\\a\\b", "", 0, "/a/b"},        {"/..", "", EINVAL, nullptr},
-        {"/a/....", "", EINVAL, nullptr}, {"/a:b", "", EINVAL, nullptr},
-        {"c:", "/base", 0, "/base/c:"},   {"ab:c", "/base", EINVAL, nullptr},
+        {"/a/....", "", EINVAL, nullptr}, {"/a:b", "", 0, "/a:b"},
+        {"c:", "/base", 0, "/base/c:"},   {"sftp:host=x/d", "/base", 0, "/base/sftp:host=x/d"},
     };
     for (const NormaliseCase& c : cases) {
         SCOPED_TRACE(c.path);
@@ -94,3 +98,62 @@ TEST(PathNormaliser, ResolvesDotsAndRejectsBadPaths) {
 }
 
 } // namespace
+
+namespace {
+
+// The option words ("-v", "--help") of a text, in order of first appearance.
+std::vector<std::string> optionWords(const std::string& text) {
+    std::vector<std::string> words;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool starts = text[i] == '-' && (i == 0 || text[i - 1] == '\t' || text[i - 1] == ' ' ||
+                                         text[i - 1] == '[' || text[i - 1] == '|' ||
+                                         text[i - 1] == '\n');
+        if (!starts) continue;
+        size_t end = i + 1;
+        while (end < text.size() && (std::isalpha(static_cast<unsigned char>(text[end])) ||
+                                     text[end] == '-'))
+            ++end;
+        std::string word = text.substr(i, end - i);
+        if (word.size() > 1 && std::find(words.begin(), words.end(), word) == words.end())
+            words.push_back(word);
+        i = end;
+    }
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// The manual page writes its options as "\fB\-v\fR"; unescaping "\-" gives
+// the words the usage text shows.
+std::string manualOptionsSection() {
+    std::ifstream in(VARNEL_MANUAL_PAGE);
+    std::string line, section, text;
+    while (std::getline(in, line)) {
+        if (line.rfind(".SH ", 0) == 0) {
+            section = line.substr(4);
+            continue;
+        }
+        if (section != "OPTIONS" || line.rfind(".TP", 0) == 0) continue;
+        if (line.rfind(".B ", 0) == 0 || line.rfind(".BI ", 0) == 0) {
+            std::string word;
+            for (size_t i = line.find(' ') + 1; i < line.size(); ++i) {
+                if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '-') continue;
+                if (line[i] == ' ' || line[i] == '"') break;
+                word += line[i];
+            }
+            text += " " + word;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(ProgramArguments, ManualPageAndHelpNameTheSameOptions) {
+    std::string help = std::string(ProgramArguments::usageText()) + "\n" +
+                       ProgramArguments::helpText();
+    std::vector<std::string> fromHelp = optionWords(help);
+    std::vector<std::string> fromPage = optionWords(manualOptionsSection());
+    EXPECT_EQ(fromHelp, (std::vector<std::string>{"--help", "--version", "-e", "-l", "-r", "-v",
+                                                   "-x"}));
+    EXPECT_EQ(fromPage, fromHelp);
+}

@@ -2,6 +2,8 @@
 
 #include "console/HeadlessWindow.h"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 namespace test {
@@ -35,9 +37,59 @@ protected:
     std::string m_output;
 };
 
+TEST_F(RunProgramTest, NoWindowEndsTheProgramAtOnce) {
+    std::string exitFile = m_root / "exit.sh";
+    std::vector<std::string> words = {"vn", "-l", m_tree, "-x", exitFile};
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    // A window that would quit at once if the program ran on without one.
+    auto failing = [](CConsole& console, int&, char**&) {
+        auto window = std::make_unique<HeadlessWindow>(console);
+        window->setFailureHandler([](const std::string&) {});
+        window->setStarvationKeys({kbF10, 'y'});
+        console.setWindow(std::move(window));
+        return ENXIO;
+    };
+    EXPECT_EQ(runProgram(static_cast<int>(words.size()), argv.data(), failing), 1);
+    EXPECT_FALSE(fileExists(exitFile)) << "the program ran without a window";
+}
+
 TEST_F(RunProgramTest, UnknownOptionPrintsUsage) {
     EXPECT_EQ(runWith({"-q"}, {}), 1);
     EXPECT_EQ(m_output, std::string(ProgramArguments::usageText()) + "\n");
+}
+
+// Both answer before a window is made, so they work without a display.
+TEST_F(RunProgramTest, HelpAndVersionExitZeroWithoutAWindow) {
+    const std::string help = std::string(ProgramArguments::usageText()) + "\n" +
+                             ProgramArguments::helpText() + "\n";
+    struct Case {
+        std::vector<std::string> words;
+        std::string output;
+    } cases[] = {{{"--help"}, help},
+                 {{"-l", "/tmp", "--help"}, help},
+                 {{"--version"}, "Varnel " VARNEL_VERSION "\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.back());
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "vn");
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(&w[0]);
+        argv.push_back(nullptr);
+        bool windowMade = false;
+        testing::internal::CaptureStdout();
+        int code = runProgram(static_cast<int>(words.size()), argv.data(),
+                              [&windowMade](CConsole&, int&, char**&) {
+                                  windowMade = true;
+                                  return -1;
+                              });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_FALSE(windowMade);
+    }
 }
 
 TEST_F(RunProgramTest, LoneEditOptionNeedsAFile) {

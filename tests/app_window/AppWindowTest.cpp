@@ -197,4 +197,28 @@ TEST_F(AppWindowTest, ClosingTheWindowAsksFirst) {
     EXPECT_EQ(m_vn.wait(10000), 0);
 }
 
+// Without a display there is no window to wait in: vn says which display it
+// could not open and ends.
+TEST(AppWithoutDisplay, SaysSoAndEndsWithStatusOne) {
+    int unused = 990;
+    while (access(("/tmp/.X11-unix/X" + std::to_string(unused)).c_str(), F_OK) == 0)
+        ++unused;
+    const std::string display = ":" + std::to_string(unused);
+    struct Case {
+        std::vector<std::string> environment;
+        std::string message;
+    } cases[] = {
+        {{"env", "DISPLAY=" + display}, "vn: cannot open display \"" + display + "\"\n"},
+        {{"env", "-u", "DISPLAY"}, "vn: cannot open display: DISPLAY is not set\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> argv = c.environment;
+        argv.insert(argv.end(), {"sh", "-c", "exec \"$0\" 2>&1", VN_PROGRAM});
+        std::string output;
+        EXPECT_EQ(xtest::run(argv, &output, 10000), 1);
+        EXPECT_EQ(output, c.message);
+    }
+}
+
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <cstdlib>
 #include <sstream>
 
@@ -183,6 +186,41 @@ TEST_F(ConsoleWindowTest, TextShowsItsForegroundColour) {
         for (int dx = 0; dx < m_cellWidth; ++dx)
             if (cellPixel(shot, 1, 0, dx, dy) == Rgb{0, 0xFF, 0xFF}) ++cyan;
     EXPECT_GT(cyan, 2);
+}
+
+// Row 8 holds an ideograph and an emoji, each followed by a blank, a letter
+// and a blank: the wide characters stay in their own cells and the letters
+// in their columns.
+TEST_F(ConsoleWindowTest, WideCharactersAreDrawnInsideTheirOwnCells) {
+    xtest::Screenshot shot;
+    ASSERT_TRUE(capture(shot));
+    // The background: the colour of most pixels of the eight cells.
+    std::map<uint32_t, int> counts;
+    for (int dy = 0; dy < m_cellHeight; ++dy)
+        for (int dx = 0; dx < 8 * m_cellWidth; ++dx) {
+            const Rgb c = cellPixel(shot, 0, 8, dx, dy);
+            ++counts[(c.r << 16) | (c.g << 8) | c.b];
+        }
+    const uint32_t most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                              return a.second < b.second;
+                          })->first;
+    const Rgb background{uint8_t(most >> 16), uint8_t(most >> 8), uint8_t(most)};
+    auto ink = [&](int column) {
+        int count = 0;
+        for (int dy = 0; dy < m_cellHeight; ++dy)
+            for (int dx = 0; dx < m_cellWidth; ++dx)
+                if (!(cellPixel(shot, column, 8, dx, dy) == background)) ++count;
+        return count;
+    };
+    // A pixel of smoothing may reach past a glyph's cell; a misplaced glyph
+    // leaves dozens.
+    for (int first : {0, 4}) {
+        SCOPED_TRACE(first == 0 ? "ideograph" : "emoji");
+        EXPECT_GT(ink(first), 10) << "the wide character";
+        EXPECT_LE(ink(first + 1), 2) << "the wide character spills into the blank";
+        EXPECT_GT(ink(first + 2), 10) << "the letter in its own column";
+        EXPECT_LE(ink(first + 3), 2);
+    }
 }
 
 // The probe's cursor is at cell (2,6), 50 % high, on a black background: a

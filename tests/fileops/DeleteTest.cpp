@@ -1,6 +1,7 @@
 #include "fileops/DeleteCommand.h"
 #include "fileops/MakeDirectoryCommand.h"
 #include "tests/fileops/FileOpsFixture.h"
+#include "tests/support/WithoutPrivileges.h"
 
 #include <gtest/gtest.h>
 
@@ -167,14 +168,17 @@ TEST_F(DeleteCommandTest, ReadOnlyQuestionAnswers) {
 }
 
 TEST_F(DeleteCommandTest, FileInAnUnwritableDirectoryShowsTheErrorBox) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any directory";
     dir.mkdir("src/locked");
     dir.write("src/locked/f", "x");
     chmod((source + "/locked").c_str(), 0555);
     read(left, source + "/locked");
     cursorOn(left, "f");
     pushKeys({kbEnter, 's'});
-    DeleteCommand::run(left, right);
+    {
+        WithoutPrivileges unprivileged(dir.path());
+        ASSERT_TRUE(unprivileged.ok());
+        DeleteCommand::run(left, right);
+    }
     chmod((source + "/locked").c_str(), 0755);
     EXPECT_TRUE(seen("Access Denied"));
     EXPECT_FALSE(seen("File is Read Only"));

@@ -1,4 +1,5 @@
 #include "fileops/CopyProgress.h"
+#include "fileops/DeleteProgress.h"
 #include "fileops/FileErrorBox.h"
 #include "tests/fileops/FileOpsFixture.h"
 
@@ -48,6 +49,52 @@ TEST_F(ProgressWindowTest, CopyingWindowLayout) {
     EXPECT_NE(screenRow(6).find("/from/A"), std::string::npos);
     progress.close();
     EXPECT_EQ(screenRow(5).find("Copying"), std::string::npos);
+}
+
+// The rate and the time left follow the bar within a quarter of a second,
+// not only when the clock turns a second.
+double s_fakeTime = 0;
+double fakeClock() {
+    return s_fakeTime;
+}
+
+TEST_F(ProgressWindowTest, TimeLineFollowsTheBarAFewTimesASecond) {
+    localeFormats().set(L',', LocaleFormats::kDayMonthYear, L'.');
+    s_fakeTime = 100;
+    CopyProgress progress(fakeClock);
+    progress.start(1000);
+    progress.show(CopyProgress::kCopying, wide("/from/a"), wide("/to/a"), 1, 1);
+    struct Step {
+        double at;
+        uint64_t bytes;
+        const char* shown;
+    } steps[] = {
+        {100.25, 100, "Time: 0:00  BPS:     400  ETA: 0:02"},
+        {100.5, 800, "Time: 0:00  BPS:   1,800  ETA: 0:00"},  // the bar moved
+        {100.625, 50, "Time: 0:00  BPS:   1,800  ETA: 0:00"}, // too soon after
+        {100.875, 30, "Time: 0:00  BPS:   1,120  ETA: 0:00"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        s_fakeTime = step.at;
+        progress.add(step.bytes);
+        EXPECT_NE(screenRow(11).find(step.shown), std::string::npos) << screenRow(11);
+    }
+    progress.close();
+}
+
+// Each name replaces the last in one paint: a cleared line in between
+// flickers during a long delete.
+TEST_F(ProgressWindowTest, DeleteProgressWritesEachNameOverTheLast) {
+    DeleteProgress progress;
+    progress.show(wide("/a/long-first-name"));
+    window().resetCounts();
+    progress.show(wide("/a/b"));
+    EXPECT_EQ(window().paintCount(), 1);
+    EXPECT_EQ(screenText(29, 7, 50, 8), test::picture(R"(
+║ Deleting the file  ║
+║        /a/b        ║)"));
+    progress.close();
 }
 
 struct ErrorCase {

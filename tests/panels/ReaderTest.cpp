@@ -7,6 +7,7 @@
 #include "panels/PanelTagging.h"
 
 #include "PanelFixture.h"
+#include "tests/support/WithoutPrivileges.h"
 
 #include <cerrno>
 #include <cstring>
@@ -213,11 +214,14 @@ TEST_F(ReaderTest, VanishedDirectoryShowsOnlyParent) {
 }
 
 TEST_F(ReaderTest, UnreadableDirectoryMovesToParent) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     std::string locked = dir.mkdir("locked");
     chmod(locked.c_str(), 0);
     TPanel panel;
-    readInto(panel, locked);
+    {
+        WithoutPrivileges unprivileged(dir.path());
+        ASSERT_TRUE(unprivileged.ok());
+        readInto(panel, locked);
+    }
     chmod(locked.c_str(), 0755);
     EXPECT_EQ(feedback.errors, std::vector<int>{EACCES});
     EXPECT_EQ(utf8(panel.path), dir.path());

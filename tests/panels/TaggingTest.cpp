@@ -132,6 +132,17 @@ TEST_F(TaggingTest, QuickSearchFindsPrefixesWrapsAndCompletes) {
     EXPECT_FALSE(PanelCommands::quickSearchKey(panel, 'e'));
 }
 
+TEST_F(TaggingTest, QuickSearchThatRestartsAndFindsNothingKeepsTheRestartedText) {
+    settings().StickyAlt = true;
+    ASSERT_TRUE(PanelCommands::quickSearchCharacter(panel, L's'));
+    ASSERT_STREQ(panel.current()->name(), L"small.txt");
+    panel.quickSearch = L"bi"; // left over: the entry under the cursor does not fit it
+    EXPECT_FALSE(PanelCommands::quickSearchCharacter(panel, L'q'));
+    EXPECT_TRUE(panel.quickSearch.empty()) << utf8(panel.quickSearch);
+    EXPECT_STREQ(panel.current()->name(), L"small.txt");
+    settings().StickyAlt = false;
+}
+
 TEST_F(TaggingTest, CursorKeysPerStyle) {
     for (int i = 0; i < 60; ++i)
         writeSized(dir, "f" + std::to_string(100 + i), 1);

@@ -3,6 +3,7 @@
 #include "processes/CommandExecutor.h"
 #include "processes/CommandRunner.h"
 #include "processes/GuiProgramTest.h"
+#include "processes/InternalFileTools.h"
 #include "processes/ProgramLocator.h"
 #include "tests/processes/ProcessTestFixture.h"
 
@@ -173,6 +174,20 @@ TEST_F(RunnerTest, CdMovesThePanel) {
     EXPECT_EQ(readFile(dir / "sub/deeper/here.txt"), dir / "sub/deeper\n");
 }
 
+TEST_F(RunnerTest, CdAloneAndCdTildeGoHome) {
+    const std::string home = dir.mkdir("home");
+    const char* oldHome = processEnvironment().find("HOME");
+    const std::string saved = oldHome ? oldHome : "";
+    processEnvironment().set("HOME", home.c_str());
+    for (const wchar_t* line : {L"cd", L"cd ~", L"cd  ~/"}) {
+        SCOPED_TRACE(Westring(line).toUtf8().c_str());
+        left.path = Westring::fromUtf8(dir.path().c_str());
+        EXPECT_EQ(execute(line), 0);
+        EXPECT_EQ(wide(left.path), home);
+    }
+    processEnvironment().set("HOME", saved.c_str());
+}
+
 TEST_F(RunnerTest, KeysTypedWhileACommandRunsReachIt) {
     std::atomic<bool> stop{false};
     std::thread typist([&] {
@@ -232,6 +247,61 @@ TEST_F(RunnerTest, ChildSeesTermAndTheLayers) {
     EXPECT_EQ(execute(L"echo \"$TERM $VARNEL_TEST_LAYER\" > env.txt"), 0);
     configEnvironment().remove("VARNEL_TEST_LAYER");
     EXPECT_EQ(readFile(dir / "env.txt"), "xterm config\n");
+}
+
+// A "viewed" script must never run, whether the viewer exists yet or not.
+class InternalToolTest : public RunnerTest {
+protected:
+    InternalToolTest() {
+        dir.write("script.sh", "touch ran.txt\n");
+        chmod((dir / "script.sh").c_str(), 0755);
+    }
+    ~InternalToolTest() override { InternalFileTools::view = InternalFileTools::edit = nullptr; }
+
+    static int remember(const Westring& path) {
+        s_opened.push_back(path.toUtf8().c_str());
+        return 0;
+    }
+
+    static std::vector<std::string> s_opened;
+    const wchar_t* const m_lines[6] = {L"$view ./script.sh",    L"$EDIT ./script.sh",
+                                       L"#$view ./script.sh",   L"$view \"./script.sh\" &",
+                                       L"$view;sh ./script.sh", L"$edit|sh ./script.sh"};
+};
+std::vector<std::string> InternalToolTest::s_opened;
+
+TEST_F(InternalToolTest, WithoutTheToolsALineShowsAMessageAndRunsNothing) {
+    // Each message box waits for a key that never comes; the first one is
+    // read off the screen.
+    std::string seen;
+    HeadlessWindow& window = screen.window();
+    window.setStarvationLimit(50);
+    window.setFailureHandler([&](const std::string&) { seen = screen.text(); });
+    for (const wchar_t* line : m_lines) {
+        SCOPED_TRACE(Westring(line).toUtf8().c_str());
+        const int waits = window.starvationCount();
+        execute(line);
+        EXPECT_GT(window.starvationCount(), waits) << "no message box";
+        EXPECT_FALSE(fileExists(dir / "ran.txt"));
+    }
+    EXPECT_NE(seen.find("The internal viewer is not available"), std::string::npos) << seen;
+}
+
+TEST_F(InternalToolTest, WithTheToolsALineOpensTheFileAndRunsNothing) {
+    InternalFileTools::view = InternalFileTools::edit = remember;
+    s_opened.clear();
+    for (const wchar_t* line : m_lines)
+        EXPECT_EQ(execute(line), 0);
+    EXPECT_FALSE(fileExists(dir / "ran.txt"));
+    const std::vector<std::string> expected = {"./script.sh", "./script.sh",     "./script.sh",
+                                               "./script.sh", ";sh ./script.sh", "|sh ./script.sh"};
+    EXPECT_EQ(s_opened, expected);
+}
+
+TEST_F(InternalToolTest, LongerVariableNamesStillGoToTheShell) {
+    // Unset, "$viewer" expands to nothing and the shell runs the rest.
+    EXPECT_EQ(execute(L"$viewer echo ok > out.txt"), 0);
+    EXPECT_EQ(readFile(dir / "out.txt"), "ok\n");
 }
 
 TEST(RunnerParse, ProgramWordAndMarks) {

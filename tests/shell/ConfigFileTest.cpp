@@ -131,6 +131,26 @@ TEST_F(ConfigFileTest, SectionsAndHeaders) {
     EXPECT_TRUE(m_reports.empty());
 }
 
+TEST_F(ConfigFileTest, RulesWhosePatternStartsWithASetSurviveLoadAndSave) {
+    const char* const rules[] = {
+        "[Associations]\r\n[Mm]akefile: make\r\n",
+        "[Viewer Associations]\r\n[0-9]*.log: less\r\n",
+        "[Colours]\r\n[Rr]eadme*: 14\r\n",
+        "[Directory Colours]\r\n[Tt]mp: 8\r\n",
+    };
+    std::string text;
+    for (const char* rule : rules)
+        text += rule;
+    ASSERT_EQ(0, load(text + "[General Options]\r\nHidden=on\r\n"));
+    ASSERT_EQ(1u, m_settings.Associations.size());
+    EXPECT_TRUE(m_settings.Associations[0].pattern.sameAs(L"[Mm]akefile"));
+    ASSERT_EQ(0, m_file.save(widePath(), 25));
+    const std::string saved = test::readFile(path());
+    for (const char* rule : rules)
+        EXPECT_NE(std::string::npos, saved.find(rule)) << rule << "\n" << saved;
+    EXPECT_TRUE(m_reports.empty());
+}
+
 TEST_F(ConfigFileTest, UnknownOptionIsReportedWithItsLineNumber) {
     ASSERT_EQ(
         0, load("[General Options]\r\n\r\nFrobnicate=1\r\nManual=x\r\nUse132=on\r\nHidden=on\r\n"));

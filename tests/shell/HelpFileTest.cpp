@@ -150,3 +150,15 @@ TEST(HelpFile, BuiltHelpFileHasEveryTopic) {
             EXPECT_LE(line.length(), 72);
     }
 }
+
+// The Confirmations dialog ticks a box when its question is asked; its help
+// page must say the same.
+TEST(HelpFile, ConfirmationsPageSaysATickedBoxAsks) {
+    HelpFile help;
+    ASSERT_EQ(help.load(FileNameCodec::toWide(VARNEL_BUILD_DIR "/data/vn.vnh")), 0);
+    std::string page;
+    for (const std::string& line : topicLines(help, 6))
+        page += line + "\n";
+    EXPECT_NE(page.find("with a box ticked, Varnel asks"), std::string::npos) << page;
+    EXPECT_EQ(page.find("ticked, Varnel goes ahead"), std::string::npos) << page;
+}

@@ -27,6 +27,9 @@ void drawKnownCells(CConsole& console) {
     for (int i = 0; i < 8; ++i)
         console.fillArea(i * 2, 2, 1, 1, attributes[i]);
     console.writeText(0, 4, L"Hello \u00e9 \u263a", 0x1E);
+    // Characters the fonts draw wider than a cell (an ideograph, an emoji),
+    // each followed by a blank, a letter and a blank.
+    console.writeText(0, 8, L"\u4e2d X \U0001F600 Y ", 0x1E);
     // The cursor on a black cell and, for the colour rule, nothing else there.
     console.setCursorSize(50);
     console.setCursor(2, 6);
