@@ -2,6 +2,8 @@
 
 #include "archives/ArchiveMemberCopy.h"
 #include "foundation/FileNameCodec.h"
+#include "foundation/PathName.h"
+#include "panels/TPanel.h"
 #include "panels/DirScanner.h"
 
 #include <cerrno>
@@ -47,7 +49,15 @@ bool ArchiveLevels::refresh(Level& level) {
 bool ArchiveLevels::validate(const Westring& panelPath) {
     while (!m_levels.empty()) {
         Level& level = m_levels.back();
-        if (isAtOrBelow(panelPath, level.archive->path()) && refresh(level)) break;
+        bool inside = isAtOrBelow(panelPath, level.archive->path());
+        if (inside && refresh(level)) break;
+        if (inside) {
+            // The archive is gone or no longer readable: the panel leaves
+            // it for the directory that held it (panelPath is the panel's
+            // own path, so it follows).
+            Westring holder = PathName::directoryPart(level.archive->path());
+            m_panel.path = holder;
+        }
         pop();
     }
     return !m_levels.empty();

@@ -4,6 +4,7 @@
 #include "tests/archives/ListingHelpers.h"
 
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +85,17 @@ TEST_F(ArchivePanelTest, AnArchiveChangedOutsideIsReadAgain) {
     keys({kbCtrl('r')});
     EXPECT_TRUE(active().inArchive());
     EXPECT_EQ(names(), (std::vector<std::string>{"..", "new.txt"}));
+}
+
+TEST_F(ArchivePanelTest, ARemovedArchiveIsLeftForItsDirectory) {
+    cursorTo("sample.zip");
+    keys({kbEnter});
+    cursorTo("docs");
+    keys({kbEnter});
+    ASSERT_EQ(unlink(archivePath().c_str()), 0);
+    keys({kbCtrl('r')});
+    EXPECT_FALSE(active().inArchive());
+    EXPECT_EQ(path(0), m_tree);
 }
 
 TEST_F(ArchivePanelTest, LeavingTheArchivePathDropsTheArchive) {
