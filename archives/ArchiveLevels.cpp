@@ -39,7 +39,7 @@ bool ArchiveLevels::refresh(Level& level) {
     CArchive& archive = *level.archive;
     struct stat status {};
     if (stat(FileNameCodec::toBytes(archive.path()).c_str(), &status) != 0) return false;
-    bool same = int64_t(status.st_mtime) == archive.fileTime() &&
+    bool same = CArchive::nanoseconds(status.st_mtim) == archive.fileTime() &&
                 int64_t(status.st_size) == archive.fileSize();
     if (same && !level.changed) return true;
     level.changed = false;

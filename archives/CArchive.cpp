@@ -26,6 +26,10 @@ bool escapePressed() {
 
 } // namespace
 
+int64_t CArchive::nanoseconds(const timespec& time) {
+    return int64_t(time.tv_sec) * 1000000000 + int64_t(time.tv_nsec);
+}
+
 int CArchive::open(const Westring& path, Progress progress) {
     m_path = path;
     m_type = kArchiveNone;
@@ -36,7 +40,7 @@ int CArchive::open(const Westring& path, Progress progress) {
     if (!S_ISREG(status.st_mode)) return ENOEXEC;
     FileArchiveSource source;
     if (int error = source.open(path)) return error;
-    m_fileTime = int64_t(status.st_mtime);
+    m_fileTime = nanoseconds(status.st_mtim);
     m_fileSize = int64_t(status.st_size);
     DosDateTime stamp = DosDateTime::fromTime(status.st_mtime);
     m_date = stamp.date;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <ctime>
 
 // One archive as a panel sees it: its listing, read once and sorted, served
 // one directory level at a time with find first / find next, the way the
@@ -29,9 +30,11 @@ public:
     const Westring& path() const { return m_path; }
     // The message of a recognised archive that could not be read, or null.
     const char* error() const { return m_error; }
-    // The file's modification time and size when it was read.
+    // The file's modification time (in nanoseconds) and size when it was
+    // read.
     int64_t fileTime() const { return m_fileTime; }
     int64_t fileSize() const { return m_fileSize; }
+    static int64_t nanoseconds(const timespec& time);
 
     // The ".." entry of `directory` ("" for the root, "a/b" below it); the
     // members follow from findNext(). Each entry is new and the caller's.

@@ -23,6 +23,11 @@ std::vector<BuiltMember> sampleMembers() {
     return {{"docs/readme.txt", "hello\n"}, {"a/b/c.txt", "deep file\n"}, {"top.txt", "top\n"}};
 }
 
+// An archive behind the bytes of an executable, as self-extractors are.
+std::string selfExtracting(const std::string& archive) {
+    return "MZ" + std::string(5000, '\x90') + archive;
+}
+
 // Every format lists the same small tree and shows it level by level.
 struct FormatCase {
     const char* label;
@@ -58,6 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"built.rar", kArchiveRar, ArchiveBuilder::rar(sampleMembers())},
                       FormatCase{"unicode.rar", kArchiveRar,
                                  ArchiveBuilder::rar(sampleMembers(), true)},
+                      FormatCase{"sfx.rar", kArchiveRar,
+                                 selfExtracting(ArchiveBuilder::rar(sampleMembers()))},
+                      FormatCase{"sfx.arj", kArchiveArj,
+                                 selfExtracting(test::readFile(fixture("sample.arj")))},
+                      FormatCase{"sfx.ace", kArchiveAce,
+                                 selfExtracting(ArchiveBuilder::ace(sampleMembers()))},
+                      FormatCase{"sfx.lzh", kArchiveLharc,
+                                 selfExtracting(ArchiveBuilder::lha(sampleMembers(), 1))},
                       FormatCase{"built.ace", kArchiveAce, ArchiveBuilder::ace(sampleMembers())},
                       FormatCase{"built.ha", kArchiveHa, ArchiveBuilder::ha(sampleMembers())},
                       FormatCase{"level0.lzh", kArchiveLharc,
