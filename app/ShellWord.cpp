@@ -11,9 +11,12 @@ bool ShellWord::isPlain(wchar_t c) {
     return std::wcschr(L"_-+./,:@%=", c) != nullptr && c != 0;
 }
 
+// A name that starts with "-" gets "./": quotes would not stop a program
+// from reading it as an option.
 Westring ShellWord::quote(const Westring& text) {
-    bool plain = !text.empty() && text[0] != L'-';
-    for (int i = 0; plain && i < text.length(); ++i)
-        plain = isPlain(text[i]);
-    return plain ? text : ShellQuote::quote(text);
+    const Westring word = ShellQuote::asArgument(text);
+    bool plain = !word.empty();
+    for (int i = 0; plain && i < word.length(); ++i)
+        plain = isPlain(word[i]);
+    return plain ? word : ShellQuote::quote(word);
 }

@@ -9,7 +9,8 @@
 class ShellWord {
 public:
     // The text as it is when it holds only characters a shell takes
-    // literally (and does not start with "-"), else ShellQuote's form.
+    // literally, else ShellQuote's form; "./" comes first when it starts
+    // with "-".
     static Westring quote(const Westring& text);
     static bool isPlain(wchar_t c);
 };

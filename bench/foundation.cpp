@@ -2,7 +2,7 @@
 // them against `wc -l` on the same files in the same run, page cache warm:
 //   1. every line of an ASCII file with TextFileReader::readLine (target: at
 //      most 4 x wc's wall time);
-//   2. the same for a file of mixed UTF-8 lines (target: at most 6 x);
+//   2. the same for a file of mixed UTF-8 lines (target: at most 5 x);
 //   3. the ASCII file byte by byte backwards with BlockCacheFile::byteAt
 //      against forwards (target: at most 1.5 x);
 //   4. peak resident memory of those reads above the process's base
@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
                ours.cpu / wc.cpu);
     };
     report("ASCII lines:", ourAscii, asciiLines, wcAscii, 4);
-    report("UTF-8 lines:", ourMixed, mixedLines, wcMixed, 6);
+    report("UTF-8 lines:", ourMixed, mixedLines, wcMixed, 5);
     printf("byteAt:       backward %.3f s, forward %.3f s: ratio %.2f (target <= 1.5: %s); "
            "processor time %.3f s vs %.3f s\n",
            backward.wall, forward.wall, backward.wall / forward.wall,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Large text files read line by line and byte by byte through the foundation's
 # file classes, against `wc -l` on the same data. Targets: ASCII lines at most
-# 4 x wc, UTF-8 lines at most 6 x wc, backward byteAt at most 1.5 x forward,
+# 4 x wc, UTF-8 lines at most 5 x wc, backward byteAt at most 1.5 x forward,
 # peak memory under 8 MiB above the base. The program makes and removes its
 # own data (2 GiB in $TMPDIR or /tmp).
 set -euo pipefail

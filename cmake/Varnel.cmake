@@ -58,3 +58,27 @@ function(varnel_test_dir name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300 ${lock})
 endfunction()
+
+# Fuzzing builds (clang): every library gets the fuzzer's coverage hooks and
+# the address and undefined-behaviour checks, so what a target reaches is
+# both guided and checked.
+macro(varnel_fuzz_instrumentation)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VARNEL_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endmacro()
+
+# varnel_fuzz(NAME lib...)
+# The libFuzzer program fuzz_NAME made of fuzz/NAME.cpp, linked with the
+# libraries it exercises. Its seed inputs are the files in fuzz/seeds/NAME.
+function(varnel_fuzz name)
+  add_executable(fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(fuzz_${name} PRIVATE ${ARGN})
+  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(varnel_fuzz_all fuzz_${name})
+endfunction()

@@ -18,7 +18,33 @@ void CScrollBackBuffer::saveCells(const Cell* cells, int count) {
     auto row = std::make_unique<CellString>(length);
     row->assign(cells, length);
     row->setDefaultAttribute(padAttribute);
+    m_bytes += rowBytes(*row);
     append(row.release());
+    if (m_bytes > m_budget) dropOldestBeyond(m_budget - m_budget / 8);
+}
+
+size_t CScrollBackBuffer::rowBytes(const CellString& row) {
+    return sizeof(CellString) + sizeof(void*) + sizeof(Cell) * static_cast<size_t>(row.capacity());
+}
+
+void CScrollBackBuffer::deleteItem(CellString* row) {
+    if (!row) return;
+    m_bytes -= rowBytes(*row);
+    delete row;
+}
+
+void CScrollBackBuffer::setMemoryBudget(size_t bytes) {
+    m_budget = bytes;
+    if (m_bytes > m_budget) dropOldestBeyond(m_budget);
+}
+
+// Drops the oldest rows until the rest fit in `bytes`, in one shift.
+void CScrollBackBuffer::dropOldestBeyond(size_t bytes) {
+    size_t freed = 0;
+    int32_t drop = 0;
+    while (drop < count() && m_bytes - freed > bytes)
+        freed += rowBytes(*peek(drop++));
+    removeFirst(drop);
 }
 
 void CScrollBackBuffer::saveScreenRow(const CConsole& console, int row) {

@@ -6,6 +6,7 @@
 #include "fileops/DescriptionFiles.h"
 #include "fileops/DirectoryNames.h"
 #include "fileops/FileErrorBox.h"
+#include "fileops/FileSync.h"
 #include "fileops/OperationState.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -82,6 +84,24 @@ int renameNoReplace(const Estring& from, const Estring& to) {
     struct stat status;
     if (lstat(to.c_str(), &status) == 0) return EEXIST;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// A name for a new entry beside `path` that no entry has: `make` creates
+// the entry exclusively (O_EXCL, symlink, mknod) and gives EEXIST when the
+// name is taken, and another is tried.
+int createBeside(const Estring& path, Estring& created,
+                 const std::function<int(const Estring&)>& make) {
+    const int slash = path.findLast('/');
+    const Estring directory = slash < 0 ? Estring() : path.left(slash + 1);
+    const Estring name = slash < 0 ? path : path.substr(slash + 1);
+    static unsigned counter = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        const unsigned tag = static_cast<unsigned>(getpid()) * 2654435761u ^ ++counter;
+        created = directory + Estring::format(".%.40s.vn%06x", name.c_str(), tag & 0xFFFFFF);
+        const int error = make(created);
+        if (error != EEXIST) return error;
+    }
+    return EEXIST;
 }
 
 // Reading the umask means setting it, so it is read once per command.
@@ -171,13 +191,16 @@ int CopyEngine::runEntry(const Westring& source, const Westring& destination, bo
         // An unknown device still tries the rename, which then says why not.
         rename = !destinationDevice(destination, device) || device == status.st_dev;
     }
+    // Once the user agreed to overwrite, every further try puts the copy in
+    // the destination's place.
+    Replace replace = Replace::No;
     for (;;) {
         if (skipAsNotOlder(source, destination)) return 0;
-        int result = attempt(source, destination, move, rename);
+        int result = attempt(source, destination, move, rename, replace);
         if (result == kAgain) continue;
         if (result == 0 || result == kCancel || result == kSkipped) return result;
-        if (result == EEXIST)
-            result = handleExisting(source, destination, !move);
+        if (result == EEXIST && replace == Replace::No)
+            result = handleExisting(source, destination, !move, replace);
         else
             result = handleError(result, source, destination);
         if (result != kAgain) return result;
@@ -185,18 +208,25 @@ int CopyEngine::runEntry(const Westring& source, const Westring& destination, bo
 }
 
 int CopyEngine::attempt(const Westring& source, const Westring& destination, bool move,
-                        bool& rename) {
+                        bool& rename, Replace replace) {
     if (OperationState::shouldStop()) return kCancel;
-    if (move && rename) return renameEntry(source, destination, rename);
-    return copyCore(source, destination, move);
+    if (move && rename) return renameEntry(source, destination, rename, replace);
+    return copyCore(source, destination, move, replace);
 }
 
 // A move within one device. Directories the system will not rename (into
 // themselves, onto an existing directory, across a mount) fall back to being
 // moved entry by entry.
-int CopyEngine::renameEntry(const Westring& source, const Westring& destination, bool& rename) {
-    const int error = renameNoReplace(bytesOf(source), bytesOf(destination));
+int CopyEngine::renameEntry(const Westring& source, const Westring& destination, bool& rename,
+                            Replace replace) {
+    const Estring from = bytesOf(source);
+    const Estring to = bytesOf(destination);
+    // Renaming over the old destination replaces it in one step.
+    const int error = replace == Replace::Yes
+                          ? (::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno)
+                          : renameNoReplace(from, to);
     if (error == 0) {
+        if (replace == Replace::Yes) m_descriptions.remove(destination);
         m_descriptions.move(source, destination);
         return 0;
     }
@@ -212,8 +242,8 @@ int CopyEngine::renameEntry(const Westring& source, const Westring& destination,
     return error;
 }
 
-int CopyEngine::handleExisting(const Westring& source, const Westring& destination,
-                               bool offerOlder) {
+int CopyEngine::handleExisting(const Westring& source, const Westring& destination, bool offerOlder,
+                               Replace& replace) {
     if (sameFile(source, destination)) {
         const int answer = messageBox(L"File cannot overwrite itself", destination.c_str(), mbOk);
         return answer == 27 ? kCancel : kSkipped;
@@ -238,6 +268,15 @@ int CopyEngine::handleExisting(const Westring& source, const Westring& destinati
         if (answer != 'y' && answer != 'a') return kSkipped;
     }
     }
+    // A file is never deleted to make room for its replacement: the copy is
+    // made beside it and takes its place only once complete. Only a
+    // directory is removed first (a file cannot be renamed over it).
+    if (!isDirectory(source) && !isDirectory(destination)) {
+        const int check = m_deleter.checkOverwrite(destination);
+        if (check != 0) return check == DeleteEngine::kCancel ? kCancel : kSkipped;
+        replace = Replace::Yes;
+        return kAgain;
+    }
     const int result = m_deleter.deleteFile(destination, DeleteEngine::kPartOf);
     if (result == 0) return kAgain;
     return result == DeleteEngine::kCancel ? kCancel : kSkipped;
@@ -249,20 +288,43 @@ int CopyEngine::handleError(int error, const Westring& source, const Westring& d
     return answer == 27 ? kCancel : error;
 }
 
-int CopyEngine::copyCore(const Westring& source, const Westring& destination, bool move) {
+int CopyEngine::copyCore(const Westring& source, const Westring& destination, bool move,
+                         Replace replace) {
     struct stat status;
     if (!lstatOf(source, status)) return errno;
-    int result;
-    if (S_ISLNK(status.st_mode))
-        result = copyLink(source, destination);
-    else if (S_ISDIR(status.st_mode))
-        return copyDirectory(source, destination, status, move);
-    else if (S_ISREG(status.st_mode))
-        result = copyFile(source, destination, status);
-    else
-        result = copySpecial(destination, status);
+    if (S_ISDIR(status.st_mode)) return copyDirectory(source, destination, status, move);
+    const int result = replace == Replace::Yes ? replaceWithCopy(source, destination, status, move)
+                                               : copyNonDirectory(source, destination, status,
+                                                                  bytesOf(destination), move);
     if (result != 0) return result;
     return finish(source, destination, move, false);
+}
+
+// Creates the copy of a file, link or special file at `target`.
+int CopyEngine::copyNonDirectory(const Westring& source, const Westring& destination,
+                                 const struct stat& status, const Estring& target, bool move) {
+    if (S_ISLNK(status.st_mode)) return copyLink(source, target);
+    if (S_ISREG(status.st_mode)) return copyFile(source, destination, status, target, move);
+    return copySpecial(target, status);
+}
+
+// The copy is made under a new name beside the destination, then renamed
+// over it: until then the old destination is whole, whatever fails.
+int CopyEngine::replaceWithCopy(const Westring& source, const Westring& destination,
+                                const struct stat& status, bool move) {
+    const Estring to = bytesOf(destination);
+    Estring temporary;
+    const int result = createBeside(to, temporary, [&](const Estring& name) {
+        return copyNonDirectory(source, destination, status, name, move);
+    });
+    if (result != 0) return result;
+    if (::rename(temporary.c_str(), to.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    m_descriptions.remove(destination);
+    return 0;
 }
 
 // The copy exists: descriptions follow, and in move mode the source goes.
@@ -272,6 +334,9 @@ int CopyEngine::finish(const Westring& source, const Westring& destination, bool
         m_descriptions.copy(source, destination);
         return 0;
     }
+    // The copy must survive a crash before the source goes: its data was
+    // synced when written, its name is synced here.
+    if (const int error = FileSync::directoryOf(bytesOf(destination))) return error;
     m_descriptions.move(source, destination);
     if (isDirectory) return removeMovedDirectory(source);
     const int result = m_deleter.deleteFile(source, DeleteEngine::kPartOf);
@@ -279,17 +344,17 @@ int CopyEngine::finish(const Westring& source, const Westring& destination, bool
     return result == 0 ? 0 : kSkipped;
 }
 
-int CopyEngine::copyLink(const Westring& source, const Westring& destination) {
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = readlink(bytesOf(source).c_str(), &target[0], target.size());
+int CopyEngine::copyLink(const Westring& source, const Estring& target) {
+    std::string linked(PATH_MAX, '\0');
+    const ssize_t length = readlink(bytesOf(source).c_str(), &linked[0], linked.size());
     if (length < 0) return errno;
-    target.resize(static_cast<size_t>(length));
-    return symlink(target.c_str(), bytesOf(destination).c_str()) == 0 ? 0 : errno;
+    linked.resize(static_cast<size_t>(length));
+    return symlink(linked.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
-int CopyEngine::copySpecial(const Westring& destination, const struct stat& status) {
+int CopyEngine::copySpecial(const Estring& target, const struct stat& status) {
     const mode_t mode = status.st_mode & (S_IFMT | 07777);
-    return mknod(bytesOf(destination).c_str(), mode, status.st_rdev) == 0 ? 0 : errno;
+    return mknod(target.c_str(), mode, status.st_rdev) == 0 ? 0 : errno;
 }
 
 int CopyEngine::mergeQuestion(const Westring& destination) {
@@ -367,11 +432,12 @@ int CopyEngine::removeMovedDirectory(const Westring& source) {
     }
 }
 
+// `destination` is the name the user is shown; the file is created at
+// `target` (the destination itself, or a temporary name beside it).
 int CopyEngine::copyFile(const Westring& source, const Westring& destination,
-                         const struct stat& status) {
+                         const struct stat& status, const Estring& target, bool move) {
     const int in = ::open(bytesOf(source).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return errno;
-    const Estring target = bytesOf(destination);
     // Created with the source's permission bits; only when the umask took
     // some away does a change of mode follow.
     const mode_t mode = status.st_mode & 07777;
@@ -383,12 +449,14 @@ int CopyEngine::copyFile(const Westring& source, const Westring& destination,
     }
     // From here on a failure must not leave a partial destination behind.
     uint64_t copied = 0;
-    int result = copyData(in, out, source, destination, copied);
+    int result = copyData(in, out, source, destination, status, copied);
     if (result == 0) {
         const timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
         futimens(out, times);
         const mode_t created = mode & 0777 & ~m_umask;
         if (created != mode && fchmod(out, mode) != 0) fchmod(out, mode & 0777);
+        // A move deletes the source next: the data must be on the disk.
+        if (move) result = FileSync::file(out, target.c_str());
     }
     if (::close(out) != 0 && result == 0) result = errno;
     ::close(in);
@@ -399,11 +467,11 @@ int CopyEngine::copyFile(const Westring& source, const Westring& destination,
     return result;
 }
 
-int CopyEngine::readBlock(int in, char* buffer, const Westring& source, const Westring& destination,
-                          long& count) {
+int CopyEngine::readBlock(int in, char* buffer, size_t length, const Westring& source,
+                          const Westring& destination, long& count) {
     int retries = 0;
     for (;;) {
-        const ssize_t n = ::read(in, buffer, kBlockSize);
+        const ssize_t n = ::read(in, buffer, length);
         if (n >= 0) {
             count = static_cast<long>(n);
             return 0;
@@ -422,8 +490,8 @@ int CopyEngine::readBlock(int in, char* buffer, const Westring& source, const We
 // round trip of the data through this process); 0 bytes at the end. Any
 // failure other than a full disk hands the rest of the file to the plain
 // read and write loop, which knows how to retry and report.
-bool CopyEngine::kernelBlock(int in, int out, long& count, int& error) {
-    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, kBlockSize, 0);
+bool CopyEngine::kernelBlock(int in, int out, size_t length, long& count, int& error) {
+    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, length, 0);
     if (n >= 0) {
         count = static_cast<long>(n);
         return true;
@@ -432,28 +500,79 @@ bool CopyEngine::kernelBlock(int in, int out, long& count, int& error) {
     return error == ENOSPC || error == EDQUOT;
 }
 
+// A file with fewer blocks than its size has holes: only its data segments
+// are copied, so the copy keeps the holes (and fits where the source's data
+// fits). Everything else is copied to its end in one range.
 int CopyEngine::copyData(int in, int out, const Westring& source, const Westring& destination,
-                         uint64_t& copied) {
+                         const struct stat& status, uint64_t& copied) {
+    const bool sparse =
+        static_cast<uint64_t>(status.st_blocks) * 512 < static_cast<uint64_t>(status.st_size);
+    if (!sparse) return copyRange(in, out, source, destination, UINT64_MAX, copied);
+    return copySegments(in, out, source, destination, status, copied);
+}
+
+int CopyEngine::copySegments(int in, int out, const Westring& source, const Westring& destination,
+                             const struct stat& status, uint64_t& copied) {
+    const off_t size = status.st_size;
+    off_t position = 0;
+    while (position < size) {
+        off_t data = lseek(in, position, SEEK_DATA);
+        if (data < 0 && errno != ENXIO) {
+            // No hole support after all: the rest is copied as it stands.
+            if (lseek(in, position, SEEK_SET) < 0 || lseek(out, position, SEEK_SET) < 0)
+                return errno;
+            return copyRange(in, out, source, destination, UINT64_MAX, copied);
+        }
+        if (data < 0 || data > size) data = size;
+        skipHole(static_cast<uint64_t>(data - position), copied);
+        if (data == size) break;
+        off_t hole = lseek(in, data, SEEK_HOLE);
+        if (hole < 0 || hole > size) hole = size;
+        if (lseek(in, data, SEEK_SET) < 0 || lseek(out, data, SEEK_SET) < 0) return errno;
+        const int result =
+            copyRange(in, out, source, destination, static_cast<uint64_t>(hole - data), copied);
+        if (result != 0) return result;
+        position = hole;
+        if (OperationState::shouldStop()) return kCancel;
+    }
+    // A hole at the end is made by the length alone.
+    return ftruncate(out, size) == 0 ? 0 : errno;
+}
+
+// Holes count as copied, so the progress bar still reaches the file's size.
+void CopyEngine::skipHole(uint64_t length, uint64_t& copied) {
+    if (length == 0) return;
+    copied += length;
+    m_progress.add(length);
+}
+
+// Copies up to `length` bytes from the current positions, in blocks of
+// kBlockSize, stopping early at the end of the source.
+int CopyEngine::copyRange(int in, int out, const Westring& source, const Westring& destination,
+                          uint64_t length, uint64_t& copied) {
     bool kernel = true;
     std::unique_ptr<char[]> buffer;
-    for (;;) {
+    while (length > 0) {
+        const size_t block = length < kBlockSize ? static_cast<size_t>(length) : kBlockSize;
         long count = 0;
         int result = 0;
-        if (kernel && !kernelBlock(in, out, count, result)) {
+        if (kernel && !kernelBlock(in, out, block, count, result)) {
             kernel = false;
             result = 0;
         }
         if (result != 0) return result;
         if (!kernel) {
             if (!buffer) buffer.reset(new char[kBlockSize]);
-            result = readBlock(in, buffer.get(), source, destination, count);
+            result = readBlock(in, buffer.get(), block, source, destination, count);
             if (result != 0) return result;
             if (count > 0) result = writeAll(out, buffer.get(), static_cast<size_t>(count));
             if (result != 0) return result;
         }
         if (count == 0) return 0;
+        length -= static_cast<uint64_t>(count);
         copied += static_cast<uint64_t>(count);
         m_progress.add(static_cast<uint64_t>(count));
         if (OperationState::shouldStop()) return kCancel;
     }
+    return 0;
 }

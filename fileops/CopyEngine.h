@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Estring.h"
 #include "foundation/Westring.h"
 
 #include <cstddef>
@@ -17,8 +18,11 @@ struct stat;
 // Retry, and the descriptions that travel with the files.
 //
 // Guarantees: the source is never written; a destination file that could
-// not be completed (error, cancel) is removed; a move deletes a source only
-// after its copy is complete.
+// not be completed (error, cancel) is removed; an overwritten destination is
+// replaced only once its new copy is complete (the copy is made under a
+// temporary name beside it and renamed over it); holes of sparse files stay
+// holes; a move deletes a source only after its copy is complete and synced
+// to the disk.
 //
 // Results of copyEntry and moveEntry: 0 success (or skipped because the
 // destination is not older), kCancel when the user cancelled the whole
@@ -47,9 +51,12 @@ public:
 
     int copyEntry(const Westring& source, const Westring& destination, int index, int count);
     int moveEntry(const Westring& source, const Westring& destination, int index, int count);
+    enum class Replace { No, Yes };
     // One attempt without questions about an existing destination, which
-    // gives EEXIST. In move mode the source is deleted after the copy.
-    int copyCore(const Westring& source, const Westring& destination, bool move);
+    // gives EEXIST, unless `replace` says to put the copy in its place. In
+    // move mode the source is deleted after the copy.
+    int copyCore(const Westring& source, const Westring& destination, bool move,
+                 Replace replace = Replace::No);
 
     // True when the destination's packed date and time are not older than
     // the source's (both must exist).
@@ -62,25 +69,38 @@ private:
 
     bool destinationDevice(const Westring& path, dev_t& device);
     int runEntry(const Westring& source, const Westring& destination, bool move);
-    int attempt(const Westring& source, const Westring& destination, bool move, bool& rename);
-    int renameEntry(const Westring& source, const Westring& destination, bool& rename);
-    int handleExisting(const Westring& source, const Westring& destination, bool offerOlder);
+    int attempt(const Westring& source, const Westring& destination, bool move, bool& rename,
+                Replace replace);
+    int renameEntry(const Westring& source, const Westring& destination, bool& rename,
+                    Replace replace);
+    int handleExisting(const Westring& source, const Westring& destination, bool offerOlder,
+                       Replace& replace);
+    int copyNonDirectory(const Westring& source, const Westring& destination,
+                         const struct stat& status, const Estring& target, bool move);
+    int replaceWithCopy(const Westring& source, const Westring& destination,
+                        const struct stat& status, bool move);
     int handleError(int error, const Westring& source, const Westring& destination);
     bool skipAsNotOlder(const Westring& source, const Westring& destination) const;
 
-    int copyLink(const Westring& source, const Westring& destination);
-    int copySpecial(const Westring& destination, const struct stat& status);
+    int copyLink(const Westring& source, const Estring& target);
+    int copySpecial(const Estring& target, const struct stat& status);
     int copyDirectory(const Westring& source, const Westring& destination,
                       const struct stat& status, bool move);
     int mergeQuestion(const Westring& destination);
     int copyChildren(const Westring& source, const Westring& destination, bool move);
     int removeMovedDirectory(const Westring& source);
-    int copyFile(const Westring& source, const Westring& destination, const struct stat& status);
+    int copyFile(const Westring& source, const Westring& destination, const struct stat& status,
+                 const Estring& target, bool move);
     int copyData(int in, int out, const Westring& source, const Westring& destination,
-                 uint64_t& copied);
-    static bool kernelBlock(int in, int out, long& count, int& error);
-    int readBlock(int in, char* buffer, const Westring& source, const Westring& destination,
-                  long& count);
+                 const struct stat& status, uint64_t& copied);
+    int copySegments(int in, int out, const Westring& source, const Westring& destination,
+                     const struct stat& status, uint64_t& copied);
+    int copyRange(int in, int out, const Westring& source, const Westring& destination,
+                  uint64_t length, uint64_t& copied);
+    static bool kernelBlock(int in, int out, size_t length, long& count, int& error);
+    int readBlock(int in, char* buffer, size_t length, const Westring& source,
+                  const Westring& destination, long& count);
+    void skipHole(uint64_t length, uint64_t& copied);
     int finish(const Westring& source, const Westring& destination, bool move, bool isDirectory);
 
     CopyProgress& m_progress;

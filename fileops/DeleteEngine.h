@@ -46,6 +46,9 @@ public:
     // Deletes a file, a symbolic link (never what it points to) or any other
     // non-directory entry.
     int deleteFile(const Westring& path, int mode);
+    // The read-only question for a file that a copy is about to replace:
+    // 0 to go ahead, kSkipped or kCancel.
+    int checkOverwrite(const Westring& path) { return checkReadOnlyFile(path, kPartOf); }
     // Deletes a directory and everything in it, asking first at the top
     // level when it is not empty.
     int deleteDirectory(const Westring& path);

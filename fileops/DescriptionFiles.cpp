@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -17,11 +16,6 @@ const char kFileBytes[] = "descript.ion";
 
 std::string filePath(const std::string& directory) {
     return directory + "/" + kFileBytes;
-}
-
-void pause(int ms) {
-    timespec delay{ms / 1000, (ms % 1000) * 1000000L};
-    nanosleep(&delay, nullptr);
 }
 
 bool isBlank(char c) {
@@ -58,19 +52,23 @@ int writeAll(int fd, const std::string& data) {
 
 bool DescriptionFiles::splitLine(const std::string& line, std::string& name,
                                  std::string& description) {
-    size_t end;
     size_t rest;
     if (!line.empty() && line[0] == '"') {
-        end = line.find('"', 1);
+        // The quote that ends the name is the first one followed by a blank
+        // or the end, so quotes inside the name stay part of it.
+        size_t end = 1;
+        while ((end = line.find('"', end)) != std::string::npos && end + 1 < line.size() &&
+               !isBlank(line[end + 1]))
+            ++end;
+        if (end == std::string::npos) end = line.find('"', 1);
         if (end == std::string::npos) return false;
         name = line.substr(1, end - 1);
         rest = end + 1;
     } else {
-        end = 0;
-        while (end < line.size() && !isBlank(line[end]))
-            ++end;
-        name = line.substr(0, end);
-        rest = end;
+        rest = 0;
+        while (rest < line.size() && !isBlank(line[rest]))
+            ++rest;
+        name = line.substr(0, rest);
     }
     while (rest < line.size() && isBlank(line[rest]))
         ++rest;
@@ -78,9 +76,22 @@ bool DescriptionFiles::splitLine(const std::string& line, std::string& name,
     return !name.empty();
 }
 
+namespace {
+
+bool needsQuotes(const std::string& name) {
+    return name.find_first_of(" \t") != std::string::npos || name[0] == '"';
+}
+
+} // namespace
+
+bool DescriptionFiles::storable(const std::string& name) {
+    if (name.empty() || name.find('\n') != std::string::npos) return false;
+    return !needsQuotes(name) ||
+           (name.find("\" ") == std::string::npos && name.find("\"\t") == std::string::npos);
+}
+
 std::string DescriptionFiles::makeLine(const std::string& name, const std::string& description) {
-    bool quote = name.find_first_of(" \t") != std::string::npos || name[0] == '"';
-    return (quote ? "\"" + name + "\"" : name) + " " + description;
+    return (needsQuotes(name) ? "\"" + name + "\"" : name) + " " + description;
 }
 
 void DescriptionFiles::splitPath(const Westring& path, std::string& directory, std::string& name) {
@@ -97,30 +108,33 @@ bool DescriptionFiles::knownAbsent(const std::string& directory) const {
 int DescriptionFiles::load(const std::string& directory, Contents& contents, bool forWriting) {
     if (knownAbsent(directory)) return ENOENT;
     const std::string path = filePath(directory);
-    int fd = ::open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0 && forWriting && errno == EACCES) return EACCES;
+    // The lock first, then the file: another instance may have just renamed
+    // a new file over the one that was there.
+    contents.lock.emplace(path.c_str(),
+                          forWriting ? FileLock::Mode::kExclusive : FileLock::Mode::kShared);
+    if (const int error = contents.lock->error()) {
+        release(contents);
+        return error;
+    }
+    // A description file the user made read-only is left as it is.
+    if (forWriting && ::access(path.c_str(), W_OK) != 0 && errno == EACCES) {
+        release(contents);
+        return EACCES;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         int error = errno;
         if (error == ENOENT) m_absent.insert(directory);
+        release(contents);
         return error;
-    }
-    // Another program may be rewriting the file: wait for its lock.
-    int lock = forWriting ? LOCK_EX : LOCK_SH;
-    int attempt = 0;
-    while (flock(fd, lock | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK || ++attempt >= kLockAttempts) {
-            int error = errno == EWOULDBLOCK ? EAGAIN : errno;
-            ::close(fd);
-            return error;
-        }
-        pause(kLockPauseMs);
     }
     struct stat status;
     if (fstat(fd, &status) == 0) contents.mode = status.st_mode & 07777;
     std::string text;
     int error = readAll(fd, text);
+    ::close(fd);
     if (error) {
-        ::close(fd);
+        release(contents);
         return error;
     }
     size_t start = 0;
@@ -132,13 +146,11 @@ int DescriptionFiles::load(const std::string& directory, Contents& contents, boo
         if (!line.empty()) contents.lines.push_back(line);
         start = end + 1;
     }
-    contents.fd = fd;
     return 0;
 }
 
 void DescriptionFiles::release(Contents& contents) {
-    if (contents.fd >= 0) ::close(contents.fd);
-    contents.fd = -1;
+    contents.lock.reset();
 }
 
 // Writes the lines to a new file beside the old one and renames it over,
@@ -166,7 +178,7 @@ int DescriptionFiles::store(const std::string& directory, Contents& contents) {
 // Replaces (text != null) or removes (text == null) the line of a name.
 int DescriptionFiles::setLine(const std::string& directory, const std::string& name,
                               const std::string* text) {
-    if (name.find('\n') != std::string::npos) return 0; // cannot stand in a line
+    if (!storable(name)) return 0; // no line could be read back as this name
     Contents contents;
     int error = load(directory, contents, true);
     if (error == ENOENT && text) {

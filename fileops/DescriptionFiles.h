@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/FileLock.h"
 #include "foundation/Westring.h"
+
+#include <optional>
 
 #include <set>
 #include <string>
@@ -8,8 +11,13 @@
 
 // Keeps the "descript.ion" files of directories in step with the files a
 // command copies, moves and deletes. Each line of such a file is a name and
-// its description separated by blanks; a name holding blanks is written in
-// double quotes.
+// its description separated by blanks; a name holding blanks, or starting
+// with a double quote, is written in double quotes, and a quoted name ends
+// at the first quote followed by a blank. A name that could not be read back
+// that way (one with a quote before a blank) gets no line.
+//
+// Other running instances change the same files: every change is made under
+// the directory's FileLock, reading the file afresh once the lock is held.
 //
 // One object serves one command: it remembers which directories have no
 // description file, so a tree of thousands of files costs one look each. Not
@@ -17,9 +25,6 @@
 class DescriptionFiles {
 public:
     static constexpr const wchar_t* kFileName = L"descript.ion";
-    // Opening a locked description file is retried this often, this far apart.
-    static constexpr int kLockAttempts = 100;
-    static constexpr int kLockPauseMs = 50;
 
     // The description of the file at path (without leading blanks); false
     // when there is none.
@@ -38,18 +43,20 @@ public:
     static bool splitLine(const std::string& line, std::string& name, std::string& description);
     // A line for a name and a description.
     static std::string makeLine(const std::string& name, const std::string& description);
+    // True when a line made for the name reads back as the same name.
+    static bool storable(const std::string& name);
 
 private:
     struct Contents {
         std::vector<std::string> lines;
-        int fd = -1; // open and locked while a change is made
+        std::optional<FileLock> lock; // held while a change is made
         unsigned mode = 0644;
     };
 
     static void splitPath(const Westring& path, std::string& directory, std::string& name);
     bool knownAbsent(const std::string& directory) const;
-    // Opens and locks the directory's file and reads its lines. ENOENT when
-    // there is none.
+    // Locks the directory, then reads its file's lines. ENOENT when there
+    // is none.
     int load(const std::string& directory, Contents& contents, bool forWriting);
     int store(const std::string& directory, Contents& contents);
     static void release(Contents& contents);

@@ -25,6 +25,18 @@ void ObjectStore::remove() {
     if (void* item = detach()) freeItem(item, index);
 }
 
+void ObjectStore::removeFirst(int32_t n) {
+    if (n >= count()) {
+        clear();
+        return;
+    }
+    if (n <= 0) return;
+    for (int32_t i = 0; i < n; ++i)
+        freeItem(peek(i), i);
+    forgetFirst(n);
+    setCurrentIndex(0);
+}
+
 void ObjectStore::clear() {
     for (int32_t i = 0; i < count(); ++i)
         freeItem(at(i), i);

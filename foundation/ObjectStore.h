@@ -34,6 +34,10 @@ public:
     int32_t insert(void* item);
     // Destroys the element at the cursor and closes the gap.
     void remove();
+    // Destroys the first `n` elements (all when there are fewer) and closes
+    // the gap in one move, so dropping many old elements costs one shift.
+    // The cursor moves to the first element.
+    void removeFirst(int32_t n);
     // Destroys every element in index order (the cursor visiting each) and
     // empties the store; the capacity stays.
     void clear();

@@ -66,6 +66,11 @@ protected:
     }
     // Forgets every element without destroying any; the capacity stays.
     void forgetAll() { m_count = 0; }
+    // Forgets the first `n` elements (0 < n <= count) in one move.
+    void forgetFirst(Index n) {
+        std::memmove(m_items, m_items + n, sizeof(void*) * static_cast<size_t>(m_count - n));
+        m_count -= n;
+    }
 
 private:
     static void** allocate(Index slots) {

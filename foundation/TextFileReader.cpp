@@ -5,11 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#include <immintrin.h>
-#include <tmmintrin.h>
-#endif
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -31,482 +26,6 @@ const ByteOrderMark kMarks[] = {
     {EncodingUtf16LE, 2, {0xFF, 0xFE, 0, 0}},       {EncodingUtf16BE, 2, {0xFE, 0xFF, 0, 0}},
     {EncodingUtf8, 3, {0xEF, 0xBB, 0xBF, 0}},
 };
-
-// The length of the UTF-8 character each byte starts (1 to 4), or 0 for a
-// byte that the fast decoder leaves to the careful one: CR, LF, NUL, a stray
-// continuation byte and the bytes F8 to FF, which start no character.
-struct Utf8Lengths {
-    unsigned char of[256];
-    constexpr Utf8Lengths() : of() {
-        for (int b = 0; b < 256; ++b)
-            of[b] = b < 0x80 ? 1 : b < 0xC0 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 0;
-        of[0] = of['\n'] = of['\r'] = 0;
-    }
-};
-constexpr Utf8Lengths kUtf8Lengths;
-
-// True for the characters that end a line (or read as a space): an
-// over-long form that decodes to one of them must be treated as one, which
-// only the careful decoder does.
-inline bool endsLine(uint32_t c) {
-    return c < 32 && (0x2401u >> c & 1);
-}
-
-// True for a lead byte whose character can read neither as CR nor as LF:
-// decoded it is at least U+0040, and undecodable it reads as its low seven
-// bits, at least 0x41. Only C0, E0 and F0 start over-long forms of them.
-inline bool leadNeverLineEnd(unsigned b) {
-    return b > 0xC0 && b != 0xE0 && b != 0xF0;
-}
-
-// Decodes the character at p, which must have 4 readable bytes, without
-// branching on its length; returns the length, or 0 when the character is
-// not one the fast decoder may take (see Utf8Lengths), its continuation
-// bytes are wrong, or it decodes to NUL, CR or LF (an over-long form).
-inline int decodeFast(const unsigned char* p, uint32_t& c) {
-    static const uint32_t kContinuationMask[5] = {0, 0, 0xC000, 0xC0C000, 0xC0C0C000};
-    // For length 0 the wanted value can never match, so one test covers both.
-    static const uint32_t kContinuationWant[5] = {1, 0, 0x8000, 0x808000, 0x80808000};
-    static const uint32_t kLeadMask[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    unsigned lead = p[0];
-    int length = kUtf8Lengths.of[lead];
-    uint32_t word = lead | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-    // All four bytes are gathered as if for a 4-byte character; the shift
-    // drops the positions a shorter character does not have.
-    uint32_t value = (lead & kLeadMask[length]) << 18 | (word >> 8 & 0x3F) << 12 |
-                     (word >> 16 & 0x3F) << 6 | (word >> 24 & 0x3F);
-    value >>= 24 - 6 * length;
-    if ((word & kContinuationMask[length]) != kContinuationWant[length] || endsLine(value))
-        return 0;
-    c = value;
-    return length;
-}
-
-// Bytes the fast decoder needs ahead of its position: a 16-byte group and
-// the four bytes of the character after it.
-constexpr int64_t kFastDecodeSlack = 20;
-
-#ifdef __SSE2__
-#define VARNEL_MIXED_TARGET __attribute__((target("ssse3,popcnt")))
-
-// For each mask of the eight 16-bit lanes to keep, the byte shuffle that
-// moves those lanes to the front (the rest read as zero).
-struct LaneCompression {
-    unsigned char of[256][16];
-    constexpr LaneCompression() : of() {
-        for (int mask = 0; mask < 256; ++mask) {
-            int k = 0;
-            for (int lane = 0; lane < 8; ++lane) {
-                if (mask >> lane & 1) {
-                    of[mask][k++] = static_cast<unsigned char>(2 * lane);
-                    of[mask][k++] = static_cast<unsigned char>(2 * lane + 1);
-                }
-            }
-            while (k < 16)
-                of[mask][k++] = 0x80;
-        }
-    }
-};
-constexpr LaneCompression kLaneCompression;
-
-// Stores the 16-bit values of the lanes in `keep` (a mask of eight) widened
-// at out, writing eight; returns how many were kept.
-VARNEL_MIXED_TARGET inline int storeLanes(__m128i values, unsigned keep, wchar_t* out) {
-    __m128i packed = _mm_shuffle_epi8(
-        values, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneCompression.of[keep])));
-    const __m128i zero = _mm_setzero_si128();
-    __m128i* to = reinterpret_cast<__m128i*>(out);
-    _mm_storeu_si128(to, _mm_unpacklo_epi16(packed, zero));
-    _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(packed, zero));
-    return __builtin_popcount(keep);
-}
-
-// Decodes the longest prefix of the 16 bytes at s made of whole characters
-// of one to three bytes that decodeFast() would take alike: no control
-// character below 14, no over-long form of one (C0, E0 80), no lead byte
-// from F0 up, no stray or missing continuation byte. Stores the characters
-// at out (writing up to 16) and returns the bytes taken, with `produced`
-// the characters; `clean` tells that nothing in the 16 bytes stopped it
-// (only a character cut by their end was left).
-VARNEL_MIXED_TARGET inline int decodeMixed(const unsigned char* s, wchar_t* out, int& produced,
-                                           bool& clean) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    // Signed comparisons split the bytes: 80-BF continuation, C0-DF and
-    // E0-EF leads; below 14 or from F0 up is left to the scalar decoder.
-    __m128i continuation = _mm_cmplt_epi8(x, _mm_set1_epi8(-64));
-    unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(continuation));
-    unsigned below32 =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(-32))));
-    unsigned below16 =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(-16))));
-    unsigned below14 =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(x, _mm_set1_epi8(14))));
-    unsigned lead2 = below32 & ~cont;
-    unsigned lead3 = below16 & ~below32;
-    unsigned bad = below14 & ~below16;
-    bad |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(-64))));
-    bad |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(-32)))) &
-           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(-128)))) >> 1;
-    unsigned required = (lead2 | lead3) << 1 | lead3 << 2;
-    unsigned errors = ((cont ^ required) | bad) & 0xFFFFu;
-    int fault = errors ? __builtin_ctz(errors) : 16;
-    clean = errors == 0;
-    // A character ends where no continuation byte is wanted next; those
-    // before the first fault are whole and well-formed.
-    unsigned ends = ~(required >> 1) & ((1u << fault) - 1);
-    if (ends == 0) return 0;
-    int taken = 32 - __builtin_clz(ends);
-
-    // Each byte's payload bits, by its high nibble: 7F for ASCII, 3F for a
-    // continuation byte, 1F and 0F for the leads.
-    const __m128i payloadMasks = _mm_setr_epi8(0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x3F,
-                                               0x3F, 0x3F, 0x3F, 0x1F, 0x1F, 0x0F, 0x07);
-    __m128i payload = _mm_and_si128(
-        x,
-        _mm_shuffle_epi8(payloadMasks, _mm_and_si128(_mm_srli_epi16(x, 4), _mm_set1_epi8(0x0F))));
-    // At the last byte of each character: the byte before it (when this
-    // one continues a character) and the one before that (when that one
-    // does too).
-    __m128i previous = _mm_and_si128(_mm_slli_si128(payload, 1), continuation);
-    __m128i twoBack = _mm_and_si128(_mm_slli_si128(payload, 2),
-                                    _mm_and_si128(continuation, _mm_slli_si128(continuation, 1)));
-    __m128i low =
-        _mm_or_si128(payload, _mm_slli_epi16(_mm_and_si128(previous, _mm_set1_epi8(0x03)), 6));
-    __m128i high = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(previous, 2), _mm_set1_epi8(0x3F)),
-                                _mm_slli_epi16(twoBack, 4));
-    int n = storeLanes(_mm_unpacklo_epi8(low, high), ends & 0xFF, out);
-    n += storeLanes(_mm_unpackhi_epi8(low, high), ends >> 8, out + n);
-    produced = n;
-    return taken;
-}
-
-#define VARNEL_WIDE_TARGET __attribute__((target("avx2,popcnt")))
-
-// Stores the 16-bit values of the lanes in `keep` (a mask of eight) widened
-// at out, writing eight; returns how many were kept.
-VARNEL_WIDE_TARGET inline int storeLanesWide(__m128i values, unsigned keep, wchar_t* out) {
-    __m128i packed = _mm_shuffle_epi8(
-        values, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLaneCompression.of[keep])));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_cvtepu16_epi32(packed));
-    return __builtin_popcount(keep);
-}
-
-// The 32 bytes of x moved up by one (or two) bytes, across the two halves
-// that most AVX2 byte operations keep apart, with zero shifted in.
-VARNEL_WIDE_TARGET inline __m256i previousByte(__m256i x) {
-    return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(x, x, 0x08), 15);
-}
-
-VARNEL_WIDE_TARGET inline __m256i byteTwoBack(__m256i x) {
-    return _mm256_alignr_epi8(x, _mm256_permute2x128_si256(x, x, 0x08), 14);
-}
-
-VARNEL_WIDE_TARGET inline uint64_t bytesBelow(__m256i x, char limit) {
-    return static_cast<uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(limit), x)));
-}
-
-VARNEL_WIDE_TARGET inline uint64_t bytesEqual(__m256i x, char value) {
-    return static_cast<uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(value))));
-}
-
-// decodeMixed() over 32 bytes: takes exactly the characters it would take,
-// and writes up to 32 at out.
-VARNEL_WIDE_TARGET inline int decodeMixedWide(const unsigned char* s, wchar_t* out, int& produced,
-                                              bool& clean) {
-    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    __m256i continuation = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), x);
-    uint64_t cont = static_cast<uint32_t>(_mm256_movemask_epi8(continuation));
-    uint64_t below32 = bytesBelow(x, -32);
-    uint64_t below16 = bytesBelow(x, -16);
-    uint64_t lead2 = below32 & ~cont;
-    uint64_t lead3 = below16 & ~below32;
-    uint64_t bad = bytesBelow(x, 14) & ~below16;
-    bad |= bytesEqual(x, -64);
-    bad |= bytesEqual(x, -32) & bytesEqual(x, -128) >> 1;
-    // 64 bits wide, so that a character cut by the end still wants its
-    // continuation bytes past bit 31.
-    uint64_t required = (lead2 | lead3) << 1 | lead3 << 2;
-    uint64_t errors = ((cont ^ required) | bad) & 0xFFFFFFFFu;
-    int fault = errors ? __builtin_ctzll(errors) : 32;
-    clean = errors == 0;
-    uint64_t ends = ~(required >> 1) & ((uint64_t{1} << fault) - 1);
-    if (ends == 0) return 0;
-    int taken = 64 - __builtin_clzll(ends);
-
-    const __m256i payloadMasks =
-        _mm256_setr_epi8(0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x3F, 0x3F, 0x3F, 0x3F,
-                         0x1F, 0x1F, 0x0F, 0x07, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F,
-                         0x3F, 0x3F, 0x3F, 0x3F, 0x1F, 0x1F, 0x0F, 0x07);
-    __m256i payload = _mm256_and_si256(
-        x, _mm256_shuffle_epi8(payloadMasks,
-                               _mm256_and_si256(_mm256_srli_epi16(x, 4), _mm256_set1_epi8(0x0F))));
-    __m256i previous = _mm256_and_si256(previousByte(payload), continuation);
-    __m256i twoBack = _mm256_and_si256(byteTwoBack(payload),
-                                       _mm256_and_si256(continuation, previousByte(continuation)));
-    __m256i low = _mm256_or_si256(
-        payload, _mm256_slli_epi16(_mm256_and_si256(previous, _mm256_set1_epi8(0x03)), 6));
-    __m256i high =
-        _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(previous, 2), _mm256_set1_epi8(0x3F)),
-                        _mm256_slli_epi16(twoBack, 4));
-    // Per half: bytes 0-7 and 16-23 in the first, 8-15 and 24-31 in the second.
-    __m256i first = _mm256_unpacklo_epi8(low, high);
-    __m256i second = _mm256_unpackhi_epi8(low, high);
-    unsigned e = static_cast<unsigned>(ends);
-    int n = storeLanesWide(_mm256_castsi256_si128(first), e & 0xFF, out);
-    n += storeLanesWide(_mm256_castsi256_si128(second), e >> 8 & 0xFF, out + n);
-    n += storeLanesWide(_mm256_extracti128_si256(first, 1), e >> 16 & 0xFF, out + n);
-    n += storeLanesWide(_mm256_extracti128_si256(second, 1), e >> 24, out + n);
-    produced = n;
-    return taken;
-}
-
-// Bytes decodeFastRunWide() needs ahead of its position: a 32-byte group
-// and the four bytes of the character after it.
-constexpr int64_t kWideDecodeSlack = 36;
-
-// decodeFastRun<RunMode::Mixed> 32 bytes at a time; returns true when it
-// stopped at a byte it leaves to its caller, false when fewer than
-// kWideDecodeSlack bytes remain.
-VARNEL_WIDE_TARGET bool decodeFastRunWide(const unsigned char* p, int64_t available, int64_t& i,
-                                          wchar_t* out, int& n) {
-    int64_t in = i;
-    int o = n;
-    bool stopped = false;
-    const __m256i firstPlain = _mm256_set1_epi8(14);
-    while (in + kWideDecodeSlack <= available) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + in));
-        unsigned mask =
-            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(firstPlain, v)));
-        // Whether the first byte the mask found is from 0x80 up, from the
-        // sign bits already in a register.
-        unsigned high = static_cast<unsigned>(_mm256_movemask_epi8(v));
-        if (mask & -mask & high) {
-            int produced = 0;
-            bool clean = false;
-            in += decodeMixedWide(p + in, out + o, produced, clean);
-            o += produced;
-            if (clean) continue;
-        } else {
-            __m256i* to = reinterpret_cast<__m256i*>(out + o);
-            __m128i lowHalf = _mm256_castsi256_si128(v);
-            __m128i highHalf = _mm256_extracti128_si256(v, 1);
-            _mm256_storeu_si256(to, _mm256_cvtepu8_epi32(lowHalf));
-            _mm256_storeu_si256(to + 1, _mm256_cvtepu8_epi32(_mm_srli_si128(lowHalf, 8)));
-            _mm256_storeu_si256(to + 2, _mm256_cvtepu8_epi32(highHalf));
-            _mm256_storeu_si256(to + 3, _mm256_cvtepu8_epi32(_mm_srli_si128(highHalf, 8)));
-            if (mask == 0) {
-                in += 32;
-                o += 32;
-                continue;
-            }
-            int plain = __builtin_ctz(mask);
-            in += plain;
-            o += plain;
-        }
-        uint32_t c;
-        int length = decodeFast(p + in, c);
-        if (length == 0) {
-            stopped = true;
-            break;
-        }
-        out[o++] = static_cast<wchar_t>(c);
-        in += length;
-    }
-    i = in;
-    n = o;
-    return stopped;
-}
-#endif
-
-// How decodeFastRun() treats a multi-byte character: decodes it alone
-// (Scalar), decodes it and stops so that the caller can hand over to the
-// vector decoder (HandOver; returns true then), or gives its group to
-// decodeMixed() (Mixed).
-enum class RunMode { Scalar, HandOver, Mixed };
-
-// Decodes UTF-8 from p[i] into out[n] for as long as the characters are
-// ones decodeFast() takes and kFastDecodeSlack bytes remain before
-// `available`, advancing i and n. Runs of plain ASCII go 16 bytes at a time;
-// a group that holds another byte is widened up to it, and the character
-// there is decoded without branching on its length (or, by Mode, handed
-// over or decoded with the rest of its group by decodeMixed()).
-// out must have room for available - i characters past n.
-
-template <RunMode Mode>
-inline __attribute__((always_inline)) bool decodeFastRun(const unsigned char* p, int64_t available,
-                                                         int64_t& i, wchar_t* out, int& n) {
-    int64_t in = i;
-    int o = n;
-    bool handedOver = false;
-#ifdef __SSE2__
-    static_assert(sizeof(wchar_t) == 4, "wide characters are 32 bits");
-    const __m128i zero = _mm_setzero_si128();
-    // One signed comparison finds every byte that may need more than
-    // widening: those from 0x80 up, and the control characters below 14,
-    // among them NUL, LF and CR. The others among those (a tab, say) are
-    // simply decoded one by one.
-    const __m128i firstPlain = _mm_set1_epi8(14);
-    while (in + kFastDecodeSlack <= available) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + in));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, firstPlain)));
-        if constexpr (Mode == RunMode::Mixed) {
-            // In mixed text most groups hold a multi-byte character: the
-            // whole group goes to the vector decoder when the first byte to
-            // settle starts one. It stops short only at a byte it leaves to
-            // decodeFast().
-            if (mask != 0 && p[in + __builtin_ctz(mask)] >= 0x80) {
-                int produced = 0;
-                bool clean = false;
-                int taken = decodeMixed(p + in, out + o, produced, clean);
-                in += taken;
-                o += produced;
-                if (clean) continue;
-                uint32_t c;
-                int length = decodeFast(p + in, c);
-                if (length == 0) break;
-                out[o++] = static_cast<wchar_t>(c);
-                in += length;
-                continue;
-            }
-        }
-        __m128i low = _mm_unpacklo_epi8(v, zero);
-        __m128i high = _mm_unpackhi_epi8(v, zero);
-        __m128i* to = reinterpret_cast<__m128i*>(out + o);
-        _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
-        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
-        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
-        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
-        // All 16 were widened; only those before the first byte the mask
-        // found count. A plain group skips the decoder, keeping the next
-        // group's load independent of this one's contents.
-        if (mask == 0) {
-            in += 16;
-            o += 16;
-            continue;
-        }
-        int plain = __builtin_ctz(mask);
-        in += plain;
-        o += plain;
-        uint32_t c;
-        int length = decodeFast(p + in, c);
-        if (length == 0) break;
-        out[o++] = static_cast<wchar_t>(c);
-        in += length;
-        if constexpr (Mode == RunMode::HandOver) {
-            if (length > 1) {
-                handedOver = true;
-                break;
-            }
-        }
-    }
-#else
-    while (in + 4 <= available) {
-        uint32_t c;
-        int length = decodeFast(p + in, c);
-        if (length == 0) break;
-        out[o++] = static_cast<wchar_t>(c);
-        in += length;
-    }
-#endif
-    i = in;
-    n = o;
-    return handedOver;
-}
-
-#ifdef __SSE2__
-// Where a run of the vector decoder ended: bytes in, characters out.
-struct RunEnd {
-    int64_t in;
-    int out;
-};
-
-// Takes and returns the positions by value, so that the caller's stay in
-// registers.
-VARNEL_MIXED_TARGET RunEnd decodeFastRunMixed(const unsigned char* p, int64_t available, int64_t i,
-                                              wchar_t* out, int n) {
-    decodeFastRun<RunMode::Mixed>(p, available, i, out, n);
-    return {i, n};
-}
-
-// The same with the 32-byte decoder first; the 16-byte one finishes the
-// last bytes of the block.
-VARNEL_WIDE_TARGET RunEnd decodeFastRunMixedWide(const unsigned char* p, int64_t available,
-                                                 int64_t i, wchar_t* out, int n) {
-    if (!decodeFastRunWide(p, available, i, out, n))
-        decodeFastRun<RunMode::Mixed>(p, available, i, out, n);
-    return {i, n};
-}
-
-// The vector decoder needs SSSE3 (byte shuffles) and POPCNT, which the
-// build does not assume; settled once, at start-up.
-const bool kMixedDecoderUsable = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
-}();
-
-// The 32-byte decoder needs AVX2 as well.
-const bool kWideDecoderUsable = [] {
-    __builtin_cpu_init();
-    return kMixedDecoderUsable && __builtin_cpu_supports("avx2");
-}();
-#endif
-
-#ifdef __SSE2__
-const int kWidestVectorLevel = kWideDecoderUsable ? 2 : kMixedDecoderUsable ? 1 : 0;
-#else
-const int kWidestVectorLevel = 0;
-#endif
-int vectorLevel = kWidestVectorLevel;
-
-// Decodes with the vector level in force. With 16-byte vectors plain ASCII
-// stays inline and the vector decoder takes over at the first multi-byte
-// character; the 32-byte one is as quick on plain groups.
-inline void decodeFastRunAny(const unsigned char* p, int64_t available, int64_t& i, wchar_t* out,
-                             int& n) {
-#ifdef __SSE2__
-    if (vectorLevel == 2) {
-        RunEnd end = decodeFastRunMixedWide(p, available, i, out, n);
-        i = end.in;
-        n = end.out;
-        return;
-    }
-    if (vectorLevel == 1) {
-        if (decodeFastRun<RunMode::HandOver>(p, available, i, out, n)) {
-            RunEnd end = decodeFastRunMixed(p, available, i, out, n);
-            i = end.in;
-            n = end.out;
-        }
-        return;
-    }
-#endif
-    decodeFastRun<RunMode::Scalar>(p, available, i, out, n);
-}
-
-// Decodes the well-formed multi-byte UTF-8 character at p, of which `left`
-// bytes are available; returns its length, or 0 when it is malformed or
-// cut off.
-inline int decodeMultiByte(const unsigned char* p, int64_t left, uint32_t& c) {
-    unsigned b = p[0];
-    if (b >= 0xC0 && b < 0xE0) {
-        if (left < 2 || (p[1] & 0xC0) != 0x80) return 0;
-        c = (b & 0x1F) << 6 | (p[1] & 0x3F);
-        return 2;
-    }
-    if (b >= 0xE0 && b < 0xF0) {
-        if (left < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
-        c = (b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-        return 3;
-    }
-    if (b >= 0xF0 && b < 0xF8) {
-        if (left < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
-            return 0;
-        c = (b & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
-        return 4;
-    }
-    return 0;
-}
 
 int utf8Continuations(unsigned char lead) {
     return (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
@@ -603,8 +122,7 @@ int TextFileReader::defaultCodePage() {
 }
 
 int TextFileReader::setVectorLevel(int level) {
-    vectorLevel = std::max(0, std::min(level, kWidestVectorLevel));
-    return vectorLevel;
+    return Utf8BlockDecoder::setLevel(level);
 }
 
 void TextFileReader::setDefaultCodePage(int codePage) {
@@ -623,6 +141,7 @@ int TextFileReader::open(const Westring& path, unsigned flags, EncodingMode enco
     m_invalidCount = 0;
     m_lineEndStyle = LineEndUndecided;
     m_lastLineTerminated = false;
+    forgetDecodedBlock();
     if (int error = BlockCacheFile::open(path, flags)) return error;
     modificationTime(m_modificationTime);
     if (!detectByteOrderMark() && m_encoding == EncodingUndetermined) detectEncoding();
@@ -757,12 +276,20 @@ int TextFileReader::getPreviousChar() {
     switch (m_encoding) {
     case EncodingUtf32LE:
     case EncodingUtf32BE:
-        position = m_readPosition - 4;
-        break;
     case EncodingUtf16LE:
-    case EncodingUtf16BE:
-        position = m_readPosition - 2;
+    case EncodingUtf16BE: {
+        // The last whole unit before the read position: after a partial
+        // unit at the end of the file (which reads as no character) the
+        // position is not a multiple of the unit away from the start.
+        const int width = m_encoding == EncodingUtf32LE || m_encoding == EncodingUtf32BE ? 4 : 2;
+        const int64_t units = (m_readPosition - m_dataStart) / width;
+        if (units == 0) { // only a partial unit: back at the start
+            m_readPosition = m_dataStart;
+            return -1;
+        }
+        position = m_dataStart + (units - 1) * width;
         break;
+    }
     case EncodingCodePage:
         position = m_readPosition - 1;
         break;
@@ -783,6 +310,9 @@ int TextFileReader::getPreviousChar() {
     int c = getChar();
     m_readPosition = position;
     m_invalidCount = invalid;
+    // A character cut short by the end of the file reads as nothing
+    // forwards, so backwards it is stepped over too.
+    if (c < 0) return getPreviousChar();
     return c;
 }
 
@@ -810,74 +340,111 @@ void TextFileReader::endLine(int first) {
     m_invalidCount = invalid;
 }
 
-TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any) {
+// Decodes the cached bytes from the read position to the end of their block.
+bool TextFileReader::decodeBlock() {
+    int64_t available;
+    const unsigned char* p = span(m_readPosition, available);
+    if (!p) {
+        m_blockStart = -1;
+        return false;
+    }
+    m_blockSize = static_cast<int>(available);
+    m_blockTaken = m_decoder.decode(p, m_blockSize, m_nulFlag);
+    m_blockStart = m_blockNext = m_readPosition;
+    m_nextLineEnd = 0;
+    m_nextCharacter = 0;
+    return true;
+}
+
+void TextFileReader::appendToLine(int& length, const wchar_t* text, int count) {
+    reserveLine(static_cast<int64_t>(length) + count + 1);
+    memcpy(m_line + length, text, sizeof(wchar_t) * static_cast<size_t>(count));
+    length += count;
+}
+
+bool TextFileReader::blockInStep() const {
+    return m_blockStart >= 0 && m_readPosition == m_blockNext;
+}
+
+TextFileReader::Scan TextFileReader::scanUtf8(int& length, bool& any, const wchar_t*& line) {
     for (;;) {
-        int64_t available;
-        const unsigned char* p = span(m_readPosition, available);
-        if (!p) return Scan::NeedsDecoder;
-        reserveLine(length + available + 1);
-        wchar_t* out = m_line;
-        int64_t i = 0;
-        int n = length;
-        int lineEnd = -1;
-        bool needsDecoder = false;
-        while (i < available) {
-            decodeFastRunAny(p, available, i, out, n);
-            if (i == available) break;
-            // A byte the fast decoder left: a line end, a NUL, an invalid
-            // byte, or one of the block's last few.
-            unsigned b = p[i];
-            if (b >= 0x80) {
-                uint32_t c;
-                int size = decodeMultiByte(p + i, available - i, c);
-                // Not a whole sequence inside this block, or one that decodes
-                // to NUL, CR or LF: left to getChar().
-                if (size == 0 || endsLine(c)) {
-                    needsDecoder = true;
-                    break;
-                }
-                out[n++] = static_cast<wchar_t>(c);
-                i += size;
-                continue;
+        if (!blockInStep() && !decodeBlock()) return Scan::NeedsDecoder;
+        const wchar_t* characters = m_decoder.characters() + m_nextCharacter;
+        if (m_nextLineEnd < m_decoder.lineEndCount()) {
+            // A line that began in the decoded block is handed out where it
+            // lies; one that began earlier is completed in the line buffer.
+            const int count = m_decoder.lineEnds()[m_nextLineEnd].character - m_nextCharacter;
+            if (length == 0) {
+                line = characters;
+                length = count;
+            } else {
+                appendToLine(length, characters, count);
+                m_line[length] = 0;
             }
-            if (b == '\n' || b == '\r' || (b == 0 && m_nulFlag)) {
-                lineEnd = static_cast<int>(b);
-                ++i;
-                break;
-            }
-            out[n++] = static_cast<wchar_t>(b ? b : ' ');
-            ++i;
-        }
-        any |= i > 0;
-        length = n;
-        if (lineEnd >= 0) {
-            m_line[length] = 0;
-            // The partner of a CR or LF is looked at here when it is a plain
-            // byte in this block, or a lead byte that cannot start one;
-            // endLine() handles the rest.
-            if (lineEnd != 0 && i < available && (p[i] < 0x80 || leadNeverLineEnd(p[i])) &&
-                m_lineEndStyle != LineEndUndecided) {
-                unsigned next = p[i];
-                if ((lineEnd == '\r' && next == '\n') || (lineEnd == '\n' && next == '\r')) ++i;
-                m_readPosition += i;
-                m_lastLineTerminated = true;
-                return Scan::LineEnded;
-            }
-            m_readPosition += i;
-            endLine(lineEnd);
+            if (int first = takeLineEnd()) endLine(first);
             return Scan::LineEnded;
         }
-        m_readPosition += i;
-        if (needsDecoder) return Scan::NeedsDecoder;
+        // No line end left: the rest of the characters start the line.
+        appendToLine(length, characters, m_decoder.characterCount() - m_nextCharacter);
+        const int64_t end = m_blockStart + m_blockTaken;
+        any |= end > m_readPosition;
+        m_readPosition = end;
+        m_blockStart = -1;
+        // Stopped short of the block's end: what comes next is the careful
+        // decoder's (an invalid or cut sequence, say).
+        if (m_blockTaken < m_blockSize) return Scan::NeedsDecoder;
     }
 }
 
+// Moves past the decoded block's next line end, which the line's last
+// character becomes the terminating zero of. Returns the line end when
+// endLine() must still look for its partner (the file's first line end, or
+// the partner lies past the decoded bytes), else 0.
+inline int TextFileReader::takeLineEnd() {
+    const Utf8BlockDecoder::LineEnd* ends = m_decoder.lineEnds();
+    const Utf8BlockDecoder::LineEnd end = ends[m_nextLineEnd++];
+    wchar_t* characters = m_decoder.characters();
+    const int first = characters[end.character];
+    characters[end.character] = 0;
+    m_nextCharacter = end.character + 1;
+    m_readPosition = m_blockNext = m_blockStart + end.byte + 1;
+    m_lastLineTerminated = true;
+    if (first == 0) return 0;
+    if (m_lineEndStyle == LineEndUndecided || end.byte + 1 >= m_blockTaken) return first;
+    // Every CR and LF of the decoded bytes is a noted line end, so the
+    // partner, if there is one, is the next of them.
+    if (m_nextLineEnd < m_decoder.lineEndCount() && ends[m_nextLineEnd].byte == end.byte + 1) {
+        const int second = characters[ends[m_nextLineEnd].character];
+        if (second != first && second + first == '\r' + '\n') {
+            ++m_nextLineEnd;
+            ++m_nextCharacter;
+            m_readPosition = ++m_blockNext;
+        }
+    }
+    return 0;
+}
+
 const wchar_t* TextFileReader::readLine(int& length) {
+    // Most lines lie whole in the decoded block.
+    if (blockInStep() && m_nextLineEnd < m_decoder.lineEndCount()) {
+        const wchar_t* line = m_decoder.characters() + m_nextCharacter;
+        length = m_decoder.lineEnds()[m_nextLineEnd].character - m_nextCharacter;
+        if (int first = takeLineEnd()) endLine(first);
+        return line;
+    }
+    return readLineFromDecoders(length);
+}
+
+// readLine() for every other case: a line the decoded block does not hold
+// from its start, other encodings, the end of the file.
+const wchar_t* TextFileReader::readLineFromDecoders(int& length) {
     length = 0;
+    const wchar_t* line = nullptr; // the line buffer unless the block serves
     reserveLine(InitialLineCapacity);
     bool any = false;
     for (;;) {
-        if (m_encoding == EncodingUtf8 && scanUtf8(length, any) == Scan::LineEnded) return m_line;
+        if (m_encoding == EncodingUtf8 && scanUtf8(length, any, line) == Scan::LineEnded)
+            return line ? line : m_line;
         int c = getChar();
         if (c < 0) break;
         any = true;
@@ -914,6 +481,7 @@ Westring TextFileReader::encodingName(EncodingMode encoding, int codePage) {
 }
 
 int TextFileReader::writeByteOrderMark() {
+    forgetDecodedBlock();
     if (!m_byteOrderMark || m_encoding > EncodingUtf8) return 0;
     for (const ByteOrderMark& mark : kMarks) {
         if (mark.encoding == m_encoding) {
@@ -964,6 +532,7 @@ int TextFileReader::writeCodePage(const wchar_t* text, int length) {
 }
 
 int TextFileReader::writeLine(const wchar_t* text, int length, bool withLineEnd) {
+    forgetDecodedBlock();
     int error =
         m_encoding == EncodingCodePage ? writeCodePage(text, length) : writeEncoded(text, length);
     if (error || !withLineEnd) return error;

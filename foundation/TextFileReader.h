@@ -3,16 +3,18 @@
 #include "foundation/BlockCacheFile.h"
 #include "foundation/EncodingMode.h"
 #include "foundation/FileTime.h"
+#include "foundation/Utf8BlockDecoder.h"
 #include "foundation/Westring.h"
 
 #include <cstdint>
 
 // A text file read through the block cache and decoded character by
-// character: UTF-32 and UTF-16 in either byte order, UTF-8, or a single-byte
-// code page. The encoding is given by the caller or detected on open (a
-// byte-order mark, else a scan of the first 32 KiB). Lines are split at CR,
-// LF, CR LF or LF CR; the first line end decides the file's line end style,
-// which writing repeats. Writing encodes lines in the same encoding.
+// character (UTF-8 lines a whole cached block at a time): UTF-32 and UTF-16
+// in either byte order, UTF-8, or a single-byte code page. The encoding is
+// given by the caller or detected on open (a byte-order mark, else a scan of
+// the first 32 KiB). Lines are split at CR, LF, CR LF or LF CR; the first
+// line end decides the file's line end style, which writing repeats.
+// Writing encodes lines in the same encoding.
 //
 // Undecodable UTF-8 bytes are counted (invalidCount()) and read as their low
 // seven bits. Not thread-safe beyond what BlockCacheFile provides.
@@ -59,7 +61,10 @@ public:
     bool bigEndian() const {
         return m_encoding == EncodingUtf32BE || m_encoding == EncodingUtf16BE;
     }
-    void setEncoding(EncodingMode encoding) { m_encoding = encoding; }
+    void setEncoding(EncodingMode encoding) {
+        m_encoding = encoding;
+        forgetDecodedBlock();
+    }
     int codePage() const { return m_codePage; }
     void setCodePage(int codePage);
     bool hasByteOrderMark() const { return m_byteOrderMark; }
@@ -72,7 +77,10 @@ public:
     void setLineEndStyle(LineEndStyle style) { m_lineEndStyle = style; }
     bool lastLineTerminated() const { return m_lastLineTerminated; }
     // When clear, a NUL character reads as a space (the viewer's choice).
-    void setNulFlag(bool on) { m_nulFlag = on; }
+    void setNulFlag(bool on) {
+        m_nulFlag = on;
+        forgetDecodedBlock();
+    }
     bool nulFlag() const { return m_nulFlag; }
     FileTime modificationTimeAtOpen() const { return m_modificationTime; }
 
@@ -100,11 +108,19 @@ private:
     int getWideChar(int bytes);
     int finishChar(int c) const { return (c == 0 && !m_nulFlag) ? ' ' : c; }
     enum class Scan { LineEnded, NeedsDecoder };
-    // The UTF-8 fast path of readLine(): decodes straight from the cached
-    // blocks into the line buffer, and leaves to getChar() only what it
-    // cannot settle inside one block (a sequence across a block boundary, an
-    // invalid sequence, the end of the file).
-    Scan scanUtf8(int& length, bool& any);
+    // The UTF-8 path of readLine(): lines come from whole cached blocks
+    // decoded at once, and getChar() settles only what the block decoder
+    // leaves (a sequence across a block boundary, an invalid sequence, the
+    // end of the file). A line that ends in the decoded block may be handed
+    // out where it lies (line), else it is gathered in the line buffer.
+    const wchar_t* readLineFromDecoders(int& length) __attribute__((noinline));
+    Scan scanUtf8(int& length, bool& any, const wchar_t*& line);
+    int takeLineEnd();
+    bool blockInStep() const;
+    bool decodeBlock();
+    // Called whenever the decoded block may no longer read as it did.
+    void forgetDecodedBlock() { m_blockStart = -1; }
+    void appendToLine(int& length, const wchar_t* text, int count);
     void endLine(int first);
     void reserveLine(int64_t capacity) {
         if (capacity > m_lineCapacity) growLine(capacity);
@@ -128,4 +144,16 @@ private:
     int m_lineCapacity = 0;
     wchar_t m_codePageTable[256];
     int m_codePageTableFor = -1;
+
+    // The decoded block: bytes from m_blockStart (-1: none), of which the
+    // decoder took m_blockTaken out of m_blockSize; the next line starts at
+    // byte m_blockNext, character m_nextCharacter, and ends at line end
+    // m_nextLineEnd.
+    Utf8BlockDecoder m_decoder;
+    int64_t m_blockStart = -1;
+    int64_t m_blockNext = 0;
+    int m_blockSize = 0;
+    int m_blockTaken = 0;
+    int m_nextLineEnd = 0;
+    int m_nextCharacter = 0;
 };

@@ -3,6 +3,7 @@
 #include "foundation/FileNameCodec.h"
 #include "panels/TPanel.h"
 #include "processes/ShellQuote.h"
+#include "processes/ShellQuoteState.h"
 #include "processes/TempList.h"
 #include "shell/EnvironmentTable.h"
 
@@ -28,32 +29,6 @@ Westring currentName(const CommandMacros::Context& c) {
     return e ? Westring(e->name()) : Westring();
 }
 
-// Tracks the quote the template has open at the insertion point.
-class QuoteState {
-public:
-    void see(wchar_t c) {
-        if (m_escaped) {
-            m_escaped = false;
-            return;
-        }
-        if (m_quote == 0) {
-            if (c == L'\\')
-                m_escaped = true;
-            else if (c == L'"' || c == L'\'')
-                m_quote = c;
-        } else if (c == m_quote) {
-            m_quote = 0;
-        } else if (c == L'\\' && m_quote == L'"') {
-            m_escaped = true;
-        }
-    }
-    wchar_t open() const { return m_quote; }
-
-private:
-    wchar_t m_quote = 0;
-    bool m_escaped = false;
-};
-
 class Expansion {
 public:
     Expansion(CommandMacros::Context& context, CommandMacros::Mode mode)
@@ -64,15 +39,17 @@ public:
 private:
     // Index after the macro starting at text[i] (the command character).
     int macro(const Westring& text, int i, Westring& out);
-    Westring word(const Westring& value) const { return ShellQuote::quoteInside(value, m_quote); }
-    Westring directory(const TPanel* panel, bool finalSlash) const;
+    // A name or path as one word for the place in the template; one that
+    // starts with "-" gets "./" so that no program reads it as an option.
+    Westring word(const Westring& value) { return m_quotes.insert(ShellQuote::asArgument(value)); }
+    Westring directory(const TPanel* panel, bool finalSlash);
     Westring tagged(TPanel* panel, bool fullPaths, bool untag, int room);
     Westring listFile();
     int ask(const Westring& text, int i);
 
     CommandMacros::Context& m_c;
     CommandMacros::Mode m_mode;
-    wchar_t m_quote = 0;
+    ShellQuoteState m_quotes;
     bool m_perFile = false;
     int m_error = 0;
     int m_length = 0;
@@ -80,17 +57,15 @@ private:
 
 int Expansion::run(const Westring& text, Westring& out, bool* perFile) {
     out.clear();
-    QuoteState quotes;
     Westring literal;
     for (int i = 0; i < text.length();) {
         if (text[i] != m_c.commandChar) {
-            quotes.see(text[i]);
+            m_quotes.see(text[i]);
             literal += text[i++];
             continue;
         }
         out += CommandMacros::expandVariables(literal);
         literal.clear();
-        m_quote = quotes.open();
         m_length = out.length();
         Westring value;
         i = macro(text, i, value);
@@ -137,7 +112,7 @@ int Expansion::macro(const Westring& text, int i, Westring& out) {
         return i + 2;
     case L'i': {
         const int end = ask(text, i);
-        if (!m_error) out = word(m_c.answer);
+        if (!m_error) out = m_quotes.insert(m_c.answer); // text, not a name: no "./"
         return end;
     }
     case L't':
@@ -159,7 +134,7 @@ int Expansion::macro(const Westring& text, int i, Westring& out) {
     }
 }
 
-Westring Expansion::directory(const TPanel* panel, bool finalSlash) const {
+Westring Expansion::directory(const TPanel* panel, bool finalSlash) {
     if (!panel) return Westring();
     Westring path = panel->path;
     if (finalSlash && !path.endsWith(L"/")) path += L'/';

@@ -20,9 +20,11 @@ class TPanel;
 // Then "$NAME" in the template's own text is replaced from the environment
 // tables (unknown names stay).
 //
-// Every name and path inserted is quoted for the shell (ShellQuote), also
-// inside a quote the template opened, so a file name is always one word and
-// never runs anything. Application thread.
+// Every name and path inserted is quoted for the shell at its place in the
+// template (ShellQuoteState: inside quotes, $(...), backticks, after a
+// backslash and in "sh -c" scripts), so a file name is always one word and
+// never runs anything; a name that starts with "-" gets "./" so that it is
+// never read as an option. Application thread.
 class CommandMacros {
 public:
     enum Mode { kNormal = 0, kAssociation = 1, kScan = 2 };

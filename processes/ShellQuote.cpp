@@ -12,11 +12,6 @@ Westring ShellQuote::quote(const Westring& text) {
     return out;
 }
 
-Westring ShellQuote::quoteInside(const Westring& text, wchar_t quoteChar) {
-    if (quoteChar == 0) return quote(text);
-    Westring out;
-    out += quoteChar;
-    out += quote(text);
-    out += quoteChar;
-    return out;
+Westring ShellQuote::asArgument(const Westring& name) {
+    return name[0] == L'-' ? L"./" + name : name;
 }

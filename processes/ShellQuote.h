@@ -9,8 +9,7 @@ class ShellQuote {
 public:
     // The text in single quotes, each "'" written as '\''.
     static Westring quote(const Westring& text);
-    // The quoted text for a place in a command template: `quoteChar` is the
-    // quote open at that place in the template (0, '"' or '\''); the open
-    // quote is closed around the inserted word and opened again.
-    static Westring quoteInside(const Westring& text, wchar_t quoteChar);
+    // A name as a program argument: "./" in front of one that starts with
+    // "-", which a program would otherwise read as an option.
+    static Westring asArgument(const Westring& name);
 };

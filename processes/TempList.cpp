@@ -38,7 +38,7 @@ int TempList::write(const std::vector<Westring>& names, Westring& path) {
     if (fd < 0) return errno;
     Estring text;
     for (const Westring& name : names) {
-        text += FileNameCodec::toBytes(ShellQuote::quote(name));
+        text += FileNameCodec::toBytes(ShellQuote::quote(ShellQuote::asArgument(name)));
         text += "\r\n";
     }
     int error = 0;

@@ -12,6 +12,7 @@ packages=(
   zip unzip tar bzip2 gzip 7zip lhasa arj libarchive-tools
   time
   lintian appstream desktop-file-utils man-db dpkg-dev
+  clang libfuzzer-14-dev
 )
 
 missing=()

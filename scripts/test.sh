@@ -23,6 +23,20 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 (cd build && ctest --output-on-failure -j "$jobs")
 
+# Permission tests skip as root, and CI runs as root: run them once more as
+# an unprivileged user, who must not skip them.
+scratch=$(mktemp -d)
+chmod 1777 "$scratch"
+for test in "panels ReaderTest.UnreadableDirectoryMovesToParent" \
+            "fileops DeleteCommandTest.FileInAnUnwritableDirectoryShowsTheErrorBox"; do
+  set -- $test
+  out=$(env TMPDIR="$scratch" HOME="$scratch" \
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    "build/tests/$1/test_$1" --gtest_filter="$2" 2>&1) || { echo "$out"; exit 1; }
+  if ! grep -q '^\[  PASSED  \] 1 test' <<<"$out"; then echo "$out"; exit 1; fi
+done
+rm -rf "$scratch"
+
 # The threaded parts (event queue, read-ahead, progress threads, the panel
 # reader's status workers) once more under ThreadSanitizer.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_TSAN=ON \
@@ -37,6 +51,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON 
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j "$jobs" -L unit)
+
+# The fuzz targets are only built here; scripts/fuzz.sh runs them.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVARNEL_FUZZ=ON \
+  -DVARNEL_GTK=OFF -DVARNEL_TESTS=OFF -DVARNEL_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target varnel_fuzz_all
 
 # The Debian package: built, validated and (as root) installed and purged.
 bash scripts/package-check.sh

@@ -1,8 +1,11 @@
 #include "shell/ConfigFile.h"
 
+#include "foundation/FileLock.h"
+
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "dialogs/MessageBox.h"
+#include "foundation/FileLock.h"
 #include "foundation/FileNameCodec.h"
 #include "shell/ConfigOptions.h"
 #include "shell/FilterExpression.h"
@@ -33,6 +36,12 @@ constexpr size_t kLineLimit = 4095;
 
 bool isSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+char* trimLeft(char* text) {
+    while (isSpace(*text))
+        ++text;
+    return text;
 }
 
 // Trims white space in place; returns the start of the trimmed text.
@@ -215,7 +224,9 @@ void ConfigFile::parseLine(char* line, int lineNumber, bool partial) {
     char kind = *separator;
     *separator = 0;
     const char* name = trim(line);
-    const char* value = trim(separator + 1);
+    // An archiver's switches are command fragments that a name follows
+    // ("-@ < "), so their trailing blanks are kept and a save reads back.
+    const char* value = m_section < kAssociations ? trimLeft(separator + 1) : trim(separator + 1);
 
     if (m_section < kAssociations)
         parseArchiverKey(m_section, name, value);
@@ -230,13 +241,27 @@ void ConfigFile::parseLine(char* line, int lineNumber, bool partial) {
     else if (m_section == kDirectoryColours)
         addAssociation(m_settings.DirectoryColours, name, value);
     else if (m_section == kEnvironment)
-        setEnvironment(name, value);
+        setEnvironment(name, value, lineNumber);
     else if (!partial)
         parseGeneralOption(name, value, lineNumber);
 }
 
-void ConfigFile::setEnvironment(const char* name, const char* text) {
-    m_environment.set(name, m_environment.expand(text).c_str());
+void ConfigFile::setEnvironment(const char* name, const char* text, int lineNumber) {
+    bool tooLong = false;
+    Estring value = m_environment.expand(text, &tooLong);
+    // A value that a save writes out in full (its text refers to this
+    // section) must fit in one line of the file, or it would not read back.
+    if (!tooLong && std::strlen(name) + 1 + static_cast<size_t>(value.length()) > kLineLimit) {
+        const EnvironmentTable* below = m_environment.parent();
+        tooLong = !below || !below->expand(text).sameAs(value);
+    }
+    if (tooLong) {
+        report(Westring::fromUtf8(Estring::format(
+                   "Environment value too long (%.200s) in vn.ini, line %d", name, lineNumber)),
+               Westring());
+        return;
+    }
+    m_environment.set(name, value.c_str());
     for (auto& known : m_environmentText) {
         if (known.first.sameAs(name)) {
             known.second = text;
@@ -351,6 +376,9 @@ Westring ConfigFile::temporaryName(const Westring& path) {
 }
 
 int ConfigFile::save(const Westring& path, int screenLines) {
+    // Another instance saving at the same moment waits, so each save reads
+    // the sections edited by hand from a whole file.
+    FileLock held(ProgramFiles::replacementTarget(path).c_str());
     loadPartial(path);
     if (m_settings.Lines != 0 && m_settings.Lines != screenLines) m_settings.Lines = screenLines;
     int error = writeFile(path, compose());
@@ -381,9 +409,11 @@ int ConfigFile::writeFile(const Westring& path, const std::string& text) {
     int error = ProgramFiles::ensureParentDirectory(path);
     if (error != 0) return error;
     Estring target = ProgramFiles::replacementTarget(path);
+    // A name of its own (created with O_EXCL), so that two saves never
+    // write into one file.
     Estring temporary =
-        FileNameCodec::toBytes(temporaryName(FileNameCodec::toWide(target.c_str())));
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        FileNameCodec::toBytes(temporaryName(FileNameCodec::toWide(target.c_str()))) + ".XXXXXX";
+    int fd = mkostemp(temporary.buffer(temporary.length()), O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat old;
     if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);

@@ -84,9 +84,9 @@ public:
     void parse(const char* text, size_t length, bool partial);
     // The text save() writes.
     std::string compose() const;
-    // The name of the new file written beside `path`: the last three
+    // The stem of the new file written beside `path`: the last three
     // characters of its file name become "!!!" ("vn.ini" -> "vn.!!!"; a
-    // shorter name gets "!!!" appended).
+    // shorter name gets "!!!" appended). Each save adds a unique ending.
     static Westring temporaryName(const Westring& path);
     static const char* sectionHeader(int section);
 
@@ -96,7 +96,7 @@ private:
     void parseArchiverKey(int type, const char* name, const char* value);
     void addAssociation(AssociationList& list, const char* pattern, const char* value);
     void parseGeneralOption(const char* name, const char* value, int lineNumber);
-    void setEnvironment(const char* name, const char* text);
+    void setEnvironment(const char* name, const char* text, int lineNumber);
     Estring environmentText(int index) const;
     void applyLimits(TScreenGeometry& screen);
     int writeFile(const Westring& path, const std::string& text);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 extern char** environ;
 
@@ -59,15 +61,15 @@ void EnvironmentTable::loadProcessEnvironment() {
     }
 }
 
-Estring EnvironmentTable::expand(const char* text) const {
-    Estring out;
+Estring EnvironmentTable::expand(const char* text, bool* tooLong) const {
+    std::string out;
     const char* p = text ? text : "";
     if (p[0] == '~' && (p[1] == '/' || p[1] == 0)) {
         const char* home = lookup("HOME");
         out += home ? home : "";
         ++p;
     }
-    while (*p) {
+    while (*p && out.size() <= kValueLimit) {
         if (*p != '$' || !isNameChar(p[1])) {
             out += *p++;
             continue;
@@ -77,10 +79,13 @@ Estring EnvironmentTable::expand(const char* text) const {
             ++p;
         Estring name(start, static_cast<int>(p - start));
         if (*p == '$') ++p;
-        const char* value = lookup(name.c_str());
-        out += value ? value : "";
+        if (const char* value = lookup(name.c_str()))
+            out.append(value, strnlen(value, kValueLimit + 1 - out.size()));
     }
-    return out;
+    bool cut = out.size() > kValueLimit;
+    if (cut) out.resize(kValueLimit);
+    if (tooLong) *tooLong = cut;
+    return Estring(out.data(), static_cast<int>(out.size()));
 }
 
 // Filled from the process environment on first use, which is start-up.

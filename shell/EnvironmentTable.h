@@ -33,10 +33,15 @@ public:
     const Estring& value(int index) const { return m_pairs[index].value; }
     const EnvironmentTable* parent() const { return m_parent; }
 
+    // The longest expansion, the kernel's limit for one argument: values that
+    // refer to themselves ("A=$A:$A") would otherwise double with every line.
+    static constexpr int kValueLimit = 128 * 1024;
+
     // Expands a leading "~/" (or a lone "~") to HOME and every "$NAME" (letters, digits, "_";
     // one "$" right after the name is taken with it) to its value as this
-    // layer sees it; unknown names expand to nothing.
-    Estring expand(const char* text) const;
+    // layer sees it; unknown names expand to nothing. A result longer than
+    // kValueLimit is cut there and `tooLong`, when given, is set.
+    Estring expand(const char* text, bool* tooLong = nullptr) const;
 
 private:
     struct Pair {

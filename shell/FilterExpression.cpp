@@ -272,7 +272,7 @@ private:
         int digits = 0;
         for (int i = 0;; ++i) {
             wchar_t c = value[i];
-            if (iswdigit(c) && digits < 4) {
+            if (iswdigit(c) && digits < 4 && count < 3) {
                 parts[count] = parts[count] * 10 + (c - L'0');
                 ++digits;
             } else if ((c == m_dateSeparator || c == 0) && digits > 0 && count < 3) {

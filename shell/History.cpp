@@ -41,6 +41,16 @@ int fieldListOf(const Estring& line) {
     return number;
 }
 
+// The file line of a command. A command whose second or third character is
+// the field mark would read back as a field line; leading blanks are dropped
+// from commands when they are read, so two of them put the mark out of
+// reach.
+Estring commandLine(const Westring& command) {
+    Estring line = command.toUtf8();
+    if (fieldListOf(line) != -1) line = "  " + line;
+    return line;
+}
+
 } // namespace
 
 History& History::current() {
@@ -69,7 +79,7 @@ void History::addCommand(const Westring& text, Source source, CommandCollection*
     m_commands.append(new Westring(command));
     if (source == Source::kUser) {
         trimCommands();
-        m_file.appendLine(command.toUtf8());
+        m_file.appendLine(commandLine(command));
     }
 }
 
@@ -116,28 +126,41 @@ void History::readLine(const Estring& line, CommandCollection& seen) {
 
 void History::loadHistories() {
     CommandCollection seen;
+    // Lines another instance appends meanwhile wait for the rewrite.
+    FileLock held = m_file.lock();
     int error = m_file.readLines([&](const Estring& line) { readLine(line, seen); });
     if (error) return;
     trimCommands();
     compactFile();
 }
 
-void History::compactFile() {
+std::vector<Estring> History::compactedLines() const {
     std::vector<Estring> lines;
     for (int32_t i = 0; i < m_commands.count(); ++i)
-        lines.push_back(m_commands.peek(i)->toUtf8());
+        lines.push_back(commandLine(*m_commands.peek(i)));
     for (int list = 0; list < kFieldLists; ++list) {
-        Store& values = m_fields[list];
+        const Store& values = m_fields[list];
         int32_t first = values.count() > kFieldEntriesKept ? values.count() - kFieldEntriesKept : 0;
         for (int32_t i = first; i < values.count(); ++i)
             lines.push_back(fieldLine(list, *values.peek(i)));
     }
-    m_file.rewrite(lines);
+    return lines;
+}
+
+void History::compactFile() {
+    m_file.rewrite(compactedLines());
+}
+
+void History::loadLines(const std::string& contents) {
+    CommandCollection seen;
+    HistoryFile::splitLines(contents, [&](const Estring& line) { readLine(line, seen); });
+    trimCommands();
 }
 
 void History::removeCommand(const Westring& text) {
     const Westring command = withoutLeadingSpace(text);
     removeWhere(m_commands, [&](const Westring& entry) { return entry.sameAs(command); });
+    FileLock held = m_file.lock();
     std::vector<Estring> kept;
     int error = m_file.readLines([&](const Estring& line) {
         bool isCommand = fieldListOf(line) == -1;

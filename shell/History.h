@@ -5,6 +5,9 @@
 #include "foundation/Westring.h"
 #include "shell/HistoryFile.h"
 
+#include <string>
+#include <vector>
+
 class CommandCollection;
 class ProgramFiles;
 
@@ -70,6 +73,12 @@ public:
     // rewrites it compacted: the newest "MaxHist" commands, then the newest
     // kFieldEntriesKept values of each field list.
     void loadHistories();
+    // Reads history file contents already in memory, as loadHistories()
+    // reads the file (without compacting anything).
+    void loadLines(const std::string& contents);
+    // The lines the compaction writes: the newest "MaxHist" commands, then
+    // the newest kFieldEntriesKept values of each field list.
+    std::vector<Estring> compactedLines() const;
     // Removes the command from the command history and rewrites the file
     // without the command lines equal to it (field lines stay).
     void removeCommand(const Westring& text);

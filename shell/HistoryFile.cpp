@@ -59,6 +59,12 @@ int HistoryFile::readLines(const std::function<void(const Estring&)>& each) cons
     int error = readWholeFile(fd, contents);
     close(fd);
     if (error) return error;
+    splitLines(contents, each);
+    return 0;
+}
+
+void HistoryFile::splitLines(const std::string& contents,
+                             const std::function<void(const Estring&)>& each) {
     size_t start = 0;
     while (start < contents.size()) {
         size_t end = contents.find('\n', start);
@@ -73,17 +79,31 @@ int HistoryFile::readLines(const std::function<void(const Estring&)>& each) cons
             each(Estring(contents.data() + start, static_cast<int>(end - start)));
         start = next;
     }
-    return 0;
+}
+
+std::string HistoryFile::joinLines(const std::vector<Estring>& lines) {
+    std::string text;
+    for (const Estring& line : lines)
+        if (storable(line)) text += withLineEnd(line);
+    return text;
+}
+
+FileLock HistoryFile::lock() const {
+    return FileLock(targetPath().c_str());
 }
 
 int HistoryFile::appendLine(const Estring& line) const {
     if (!storable(line)) return EINVAL;
     int error = ProgramFiles::ensureParentDirectory(m_path);
     if (error) return error;
+    FileLock held = lock();
     int fd = open(systemPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
+    struct stat before;
+    const bool sized = fstat(fd, &before) == 0;
     std::string text = withLineEnd(line);
     error = writeAll(fd, text.data(), text.size());
+    if (error && sized) (void)!ftruncate(fd, before.st_size);
     if (close(fd) != 0 && error == 0) error = errno;
     return error;
 }
@@ -96,9 +116,7 @@ int HistoryFile::rewrite(const std::vector<Estring>& lines) const {
     int error = ProgramFiles::ensureParentDirectory(m_path);
     if (error) return error;
     const Estring target = targetPath();
-    std::string text;
-    for (const Estring& line : lines)
-        if (storable(line)) text += withLineEnd(line);
+    const std::string text = joinLines(lines);
     Estring temp = target + ".XXXXXX";
     int fd = mkostemp(temp.buffer(temp.length()), O_CLOEXEC);
     if (fd < 0) return errno;

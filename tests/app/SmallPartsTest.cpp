@@ -103,7 +103,9 @@ TEST(LabelRow, SetsFollowModifiersAndMouseColumns) {
 TEST(ShellWord, QuotesOnlyWhatAShellWouldRead) {
     EXPECT_EQ(utf8(ShellWord::quote(L"plain-name_1.txt")), "plain-name_1.txt");
     EXPECT_EQ(utf8(ShellWord::quote(L"two words")), "'two words'");
-    EXPECT_EQ(utf8(ShellWord::quote(L"-rf")), "'-rf'");
+    // Quotes do not stop option parsing: such a name gets "./".
+    EXPECT_EQ(utf8(ShellWord::quote(L"-rf")), "./-rf");
+    EXPECT_EQ(utf8(ShellWord::quote(L"-a b")), "'./-a b'");
     EXPECT_EQ(utf8(ShellWord::quote(L"a'b;c")), "'a'\\''b;c'");
 }
 

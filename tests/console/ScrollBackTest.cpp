@@ -149,4 +149,46 @@ TEST_F(ScrollBackViewerTest, ShortBufferBlanksTheRowsBelow) {
     EXPECT_EQ(screenAttrs(0, 4, 1, 4), "1E 1E");
 }
 
+// A program that prints for ever must not exhaust memory: the buffer keeps
+// its newest rows within the budget and drops the oldest.
+TEST(ScrollBackBudget, NewestRowsStayWithinTheBudget) {
+    CScrollBackBuffer buffer;
+    buffer.setMemoryBudget(256 * 1024);
+    Cell cells[80];
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = "line " + std::to_string(i);
+        for (int c = 0; c < 80; ++c)
+            cells[c] = Cell{c < static_cast<int>(text.size()) ? uint32_t(text[c]) : 'x', 7};
+        buffer.saveCells(cells, 80);
+        ASSERT_LE(buffer.memoryUsed(), buffer.memoryBudget());
+    }
+    ASSERT_GT(buffer.count(), 100);
+    // The last row is the newest line, and the rows run on without a gap.
+    const CellString& last = *buffer[buffer.count() - 1];
+    EXPECT_EQ(last[5].ch, uint32_t('1'));
+    EXPECT_EQ(last[10].ch, uint32_t('9'));
+    const CellString& first = *buffer[0];
+    std::string firstText;
+    for (int c = 5; first[c].ch != 'x'; ++c)
+        firstText += static_cast<char>(first[c].ch);
+    EXPECT_EQ(std::stoi(firstText), 200000 - buffer.count());
+    buffer.clear();
+    EXPECT_EQ(buffer.memoryUsed(), 0u);
+}
+
+TEST(ScrollBackBudget, SmallerBudgetDropsTheOldestAtOnce) {
+    CScrollBackBuffer buffer;
+    Cell cells[40];
+    for (Cell& c : cells)
+        c = Cell{'y', 7};
+    for (int i = 0; i < 1000; ++i)
+        buffer.saveCells(cells, 40);
+    size_t before = buffer.memoryUsed();
+    buffer.setMemoryBudget(before / 2);
+    EXPECT_LE(buffer.memoryUsed(), before / 2);
+    EXPECT_GE(buffer.count(), 490);
+    buffer.removeLast(buffer.count());
+    EXPECT_EQ(buffer.memoryUsed(), 0u);
+}
+
 } // namespace

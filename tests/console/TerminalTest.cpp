@@ -75,6 +75,8 @@ TEST_F(TerminalTest, SequencesDrawTheExpectedScreen) {
          "\naaaaaaaaaa\nbbbbbbbbbb\ncccccccccc", "0,0"},
         {"line feed in a region", kFilled + "\033[2;3r\033[3;1H\nX",
          "aaaaaaaaaa\ncccccccccc\nX\ndddddddddd", "1,2"},
+        {"line feed below the region", kFilled + "\033[1;2r\033[4;1H\nX",
+         "aaaaaaaaaa\nbbbbbbbbbb\ncccccccccc\nXddddddddd", "1,3"},
         {"region reset", kFilled + "\033[2;3r\033[r\033[4;1H\nX",
          "bbbbbbbbbb\ncccccccccc\ndddddddddd\nX", "1,3"},
         {"insert lines inside a region", kFilled + "\033[1;3r\033[2;1H\033[L",

@@ -82,6 +82,7 @@ TEST_F(ListBoxTest, KeyTable) {
         {20, 8, {kbPgUp}, 0, 0}, // less than a page left: first row
         {20, 7, {kbHome}, 0, 0},
         {20, 0, {kbEnd}, 19, 15},
+        {20, 20, {}, 19, 15}, // a selection equal to the count
         {20, 0, {kbEnd, kbUp, kbUp, kbUp, kbUp, kbUp}, 14, 14},
         {0, 0, {kbDown, kbEnd, kbPgDn}, 0, 0},
     };
@@ -231,6 +232,15 @@ item 1
     refresh.kind = DialogEvent::kRefresh;
     EXPECT_FALSE(d.sendEvent(0, refresh));
     EXPECT_EQ(list->itemCount(), 15);
+    // Shrunk to its selection, the list selects its new last item.
+    DialogEvent end;
+    end.kind = DialogEvent::kKey;
+    end.code = kbEnd;
+    list->handleEvent(end);
+    grow.code = 14;
+    d.sendEvent(0, grow);
+    d.sendEvent(0, refresh);
+    EXPECT_EQ(selected, 13);
 }
 
 TEST_F(ListBoxTest, EmptyListKeepsItsSelection) {

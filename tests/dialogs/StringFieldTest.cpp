@@ -138,6 +138,13 @@ TEST_F(StringFieldTest, DrawScrollsToTheCursorAndShowsTheSelection) {
     EXPECT_EQ(console().cursorSize(), 15);
 }
 
+TEST_F(StringFieldTest, FullFieldKeepsTheCursorInside) {
+    text = L"";
+    EXPECT_EQ(edit({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}, -1, 10), "0123456789");
+    EXPECT_EQ(cursor, 10);
+    EXPECT_EQ(console().cursorColumn(), 2 + 9); // the field's last cell
+}
+
 TEST_F(StringFieldTest, PointerPlacesTheCursorAndDragSelects) {
     text = L"abcdefgh";
     Dialog d(0, 0, 39, 4, 0x70);

@@ -57,6 +57,8 @@ TEST_F(CopyCommandTest, ModesSurviveTheUmask) {
         chmod(dir.write("src/" + name, "x").c_str(), mode);
         names.push_back(name);
     }
+    chmod(dir.mkdir("src/d0755").c_str(), 0755);
+    names.push_back("d0755");
     const mode_t old = umask(027);
     readBoth();
     tag(left, names);
@@ -69,6 +71,9 @@ TEST_F(CopyCommandTest, ModesSurviveTheUmask) {
         ASSERT_EQ(stat((target + "/m" + std::to_string(mode)).c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, mode);
     }
+    struct stat status;
+    ASSERT_EQ(stat((target + "/d0755").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755u); // made 0700 to be filled, then given its mode
 }
 
 TEST_F(CopyCommandTest, TaggedFilesWithARenamePatternAndUntaggedWhenDone) {
@@ -221,15 +226,27 @@ TEST_F(CopyCommandTest, MergeQuestionSkipLeavesTheDirectoryAlone) {
 }
 
 TEST_F(CopyCommandTest, DirectoryIntoItselfCopiesNothing) {
-    dir.mkdir("src/d/sub");
-    dir.write("src/d/f", "x");
-    read(left, source);
-    cursorOn(left, "d");
-    const Westring into = wide(source + "/d/sub");
-    pushKey(kbEnter);
-    CopyCommand::run(left, right, 0, &into);
-    EXPECT_TRUE(seen("Directory cannot be copied into itself"));
-    EXPECT_FALSE(exists(source + "/d/sub/d"));
+    const struct {
+        const char* destination;
+        bool refused;
+        const char* copied; // a file the copy makes when it is not refused
+    } cases[] = {
+        {"d/sub", true, "d/sub/d/f"},
+        {"d2", false, "d2/f"}, // a sibling whose name starts with the source's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destination);
+        dir.mkdir("src/d/sub");
+        dir.write("src/d/f", "x");
+        read(left, source);
+        cursorOn(left, "d");
+        screens.clear();
+        const Westring into = wide(source + "/" + c.destination);
+        pushKey(kbEnter);
+        CopyCommand::run(left, right, 0, &into);
+        EXPECT_EQ(seen("Directory cannot be copied into itself"), c.refused);
+        EXPECT_EQ(exists(source + "/" + c.copied), !c.refused);
+    }
 }
 
 TEST_F(CopyCommandTest, FileOntoItself) {

@@ -91,6 +91,7 @@ struct TreeCase {
     std::vector<uint32_t> keys; // after the first confirmation
     const char* typed;
     bool deleted;
+    bool filesOnly = false; // no subdirectory, so only the top can ask
 };
 
 TEST_F(DeleteCommandTest, TreeQuestionWantsYesTyped) {
@@ -98,10 +99,15 @@ TEST_F(DeleteCommandTest, TreeQuestionWantsYesTyped) {
         {"yes in lower case", {}, "yes", true},
         {"YE", {}, "YE", false},
         {"Esc", {kbEsc}, "", false},
+        {"files only, no", {}, "no", false, true},
     };
     for (const TreeCase& c : cases) {
         SCOPED_TRACE(c.name);
         makeTree("tree");
+        if (c.filesOnly) {
+            unlink((source + "/tree/sub/g").c_str());
+            rmdir((source + "/tree/sub").c_str());
+        }
         read(left, source);
         cursorOn(left, "tree");
         screens.clear();
@@ -113,11 +119,13 @@ TEST_F(DeleteCommandTest, TreeQuestionWantsYesTyped) {
             pushKey(kbEnter);
         }
         DeleteCommand::run(left, right);
+        // The question names the top directory itself, not one inside it.
+        EXPECT_TRUE(seen(" " + source + "/tree "));
         EXPECT_TRUE(seen("is not empty"));
         EXPECT_TRUE(seen("Type \"YES\""));
         EXPECT_EQ(!exists(source + "/tree"), c.deleted);
         if (!c.deleted) {
-            EXPECT_EQ(test::readFile(source + "/tree/sub/g"), "g");
+            EXPECT_EQ(test::readFile(source + "/tree/f"), "f");
         }
     }
 }
@@ -165,6 +173,19 @@ TEST_F(DeleteCommandTest, ReadOnlyQuestionAnswers) {
     EXPECT_TRUE(exists(source + "/ro1"));
     EXPECT_FALSE(exists(source + "/ro2"));
     EXPECT_FALSE(exists(source + "/ro3"));
+}
+
+TEST_F(DeleteCommandTest, SkippedReadOnlyFileKeepsItsTreeWithoutAnotherBox) {
+    makeTree("tree");
+    chmod((source + "/tree/sub/g").c_str(), 0444);
+    read(left, source);
+    cursorOn(left, "tree");
+    pushKeys({kbEnter, 'y', 'e', 's', kbEnter, 's'});
+    DeleteCommand::run(left, right); // a further box would find no key and fail the test
+    EXPECT_TRUE(seen("File is Read Only, Delete anyway?"));
+    EXPECT_FALSE(seen("Directory not empty"));
+    EXPECT_EQ(test::readFile(source + "/tree/sub/g"), "g");
+    EXPECT_FALSE(exists(source + "/tree/f"));
 }
 
 TEST_F(DeleteCommandTest, FileInAnUnwritableDirectoryShowsTheErrorBox) {
@@ -218,18 +239,31 @@ TEST_F(DeleteCommandTest, ShiftF8DeletesANamedFile) {
 class MakeDirectoryTest : public FileOpsTest {};
 
 TEST_F(MakeDirectoryTest, CreatesAndPutsTheCursorOnIt) {
+    const struct {
+        const char* typed;
+        const char* made;
+        const char* cursor;
+    } cases[] = {
+        {"  new dir  ", "new dir", "new dir"},
+        {"existing/new", "existing/new", "existing"}, // on the part this panel lists
+    };
     dir.write("src/a", "a");
+    dir.mkdir("src/existing");
     dir.write("src/z", "z");
-    read(left, source);
-    pushText("  new dir  ");
-    pushKey(kbEnter);
-    EXPECT_EQ(MakeDirectoryCommand::run(left), 0);
-    EXPECT_TRUE(seen("Create the directory"));
-    struct stat status;
-    ASSERT_EQ(stat((source + "/new dir").c_str(), &status), 0);
-    EXPECT_TRUE(S_ISDIR(status.st_mode));
-    ASSERT_NE(left.current(), nullptr);
-    EXPECT_EQ(utf8(left.current()->name()), "new dir");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        read(left, source);
+        cursorOn(left, "a");
+        pushText(c.typed);
+        pushKey(kbEnter);
+        EXPECT_EQ(MakeDirectoryCommand::run(left), 0);
+        EXPECT_TRUE(seen("Create the directory"));
+        struct stat status;
+        ASSERT_EQ(stat((source + "/" + c.made).c_str(), &status), 0);
+        EXPECT_TRUE(S_ISDIR(status.st_mode));
+        ASSERT_NE(left.current(), nullptr);
+        EXPECT_EQ(utf8(left.current()->name()), c.cursor);
+    }
 }
 
 TEST_F(MakeDirectoryTest, ExistingNamesAreReported) {

@@ -68,8 +68,9 @@ TEST(DescriptionLineTest, NamesWithBlanksAreQuoted) {
 TEST(DescriptionLockTest, WaitsForALockedFile) {
     test::TempDir dir;
     dir.write("f", "x");
-    const std::string file = dir.write("descript.ion", "f locked\n");
-    int fd = open(file.c_str(), O_RDONLY);
+    dir.write("descript.ion", "f locked\n");
+    // Another instance holds the lock, which is taken on the directory.
+    int fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
     std::thread unlock([fd] {

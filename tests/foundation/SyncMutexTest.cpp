@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
+#include <type_traits>
 
 // Long enough never to expire on a slow machine; the tests that use it must
 // not actually wait for it.
@@ -64,11 +66,17 @@ TEST(SyncMutex, OtherThreadsCannotTakeOrReleaseIt) {
 }
 
 TEST(SyncMutex, DestroyingAHeldMutexReleasesIt) {
-    Mutex* mutex = new Mutex;
+    // Built in storage of its own, so that the system mutex inside can be
+    // looked at once the object is gone: the system refuses to destroy a
+    // mutex that is still held (EBUSY), so a second destruction succeeds
+    // only if the first one gave every hold back.
+    static_assert(std::is_standard_layout<Mutex>::value, "the system mutex comes first");
+    alignas(Mutex) unsigned char storage[sizeof(Mutex)];
+    Mutex* mutex = new (storage) Mutex;
     mutex->lock();
     mutex->lock();
-    delete mutex; // must not trip the sanitizers or hang
-    SUCCEED();
+    mutex->~Mutex();
+    EXPECT_EQ(pthread_mutex_destroy(reinterpret_cast<pthread_mutex_t*>(storage)), 0);
 }
 
 TEST(SyncMutex, GuardsSharedCounter) {

@@ -16,6 +16,10 @@ struct TextFixture : ::testing::Test {
     int openWith(const std::string& bytes, EncodingMode mode = EncodingUndetermined) {
         return reader.open(FileNameCodec::toWide(dir.write("t", bytes).c_str()), 0, mode);
     }
+    // Reads data with getChar() and then with readLine() at every decoding
+    // level: the lines, the read position after each, the invalid bytes
+    // and the line end style must agree.
+    void expectLinesAgree(const std::string& data, bool nulFlag);
     std::vector<std::wstring> lines() {
         std::vector<std::wstring> result;
         int length;
@@ -215,12 +219,13 @@ TEST_F(TextFileReading, LinesAgreeWithCharacterReading) {
     EXPECT_EQ(byChars[0].back(), L'\u20AC');
 }
 
-// readLine() decodes most text in bulk straight from the cached blocks and
-// leaves only what it cannot settle to the character decoder. Whatever the
-// mix of bytes, and wherever the block boundaries fall, the lines must be
-// those that getChar() and the line-end rules give.
+// readLine() decodes whole cached blocks in bulk and leaves only what it
+// cannot settle to the character decoder. Whatever the mix of bytes, and
+// wherever the block boundaries fall, the lines, and the read position after
+// each, must be those that getChar() and the line-end rules give.
 struct LineSplit {
     std::vector<std::wstring> lines;
+    std::vector<int64_t> positions; // the read position after each line
     TextFileReader::LineEndStyle style = TextFileReader::LineEndUndecided;
     bool lastTerminated = false;
     int invalid = 0;
@@ -228,8 +233,11 @@ struct LineSplit {
 
 LineSplit splitByCharacters(TextFileReader& reader) {
     std::vector<int> chars;
-    for (int c; (c = reader.getChar()) >= 0;)
+    std::vector<int64_t> after; // the read position after each character
+    for (int c; (c = reader.getChar()) >= 0;) {
         chars.push_back(c);
+        after.push_back(reader.readPosition());
+    }
     LineSplit split;
     split.invalid = reader.invalidCount();
     size_t i = 0;
@@ -248,7 +256,21 @@ LineSplit splitByCharacters(TextFileReader& reader) {
                 ++i;
         }
         split.lines.push_back(line);
+        split.positions.push_back(split.lastTerminated ? after[i - 1] : reader.readPosition());
     }
+    return split;
+}
+
+LineSplit splitByLines(TextFileReader& reader) {
+    LineSplit split;
+    int length;
+    while (const wchar_t* line = reader.readLine(length)) {
+        split.lines.emplace_back(line, length);
+        split.positions.push_back(reader.readPosition());
+    }
+    split.invalid = reader.invalidCount();
+    split.style = reader.lineEndStyle();
+    split.lastTerminated = reader.lastLineTerminated();
     return split;
 }
 
@@ -260,6 +282,36 @@ struct VectorLevel {
     explicit VectorLevel(int level) { TextFileReader::setVectorLevel(level); }
     ~VectorLevel() { TextFileReader::setVectorLevel(2); }
 };
+
+void expectSameSplit(const LineSplit& got, const LineSplit& want) {
+    ASSERT_EQ(got.lines.size(), want.lines.size());
+    for (size_t i = 0; i < got.lines.size(); ++i) {
+        ASSERT_EQ(got.lines[i], want.lines[i]) << "line " << i;
+        ASSERT_EQ(got.positions[i], want.positions[i]) << "line " << i;
+    }
+    EXPECT_EQ(got.invalid, want.invalid);
+    EXPECT_EQ(got.style, want.style);
+    EXPECT_EQ(got.lastTerminated, want.lastTerminated);
+}
+
+// Reads data with getChar() and then with readLine() at every level.
+// One opening serves every reading (opening is the slow part); the invalid
+// bytes are counted on.
+void TextFixture::expectLinesAgree(const std::string& data, bool nulFlag) {
+    ASSERT_EQ(openWith(data, EncodingUtf8), 0);
+    reader.setNulFlag(nulFlag);
+    const LineSplit want = splitByCharacters(reader);
+    for (int level : kVectorLevels) {
+        SCOPED_TRACE(testing::Message() << "vector level " << level);
+        VectorLevel use(level);
+        const int invalidBefore = reader.invalidCount();
+        reader.setReadPosition(reader.dataStart());
+        reader.setLineEndStyle(TextFileReader::LineEndUndecided);
+        LineSplit got = splitByLines(reader);
+        got.invalid -= invalidBefore;
+        expectSameSplit(got, want);
+    }
+}
 
 TEST_F(TextFileReading, LinesAgreeWithCharactersForAnyMixOfBytes) {
     // Pieces chosen to meet every path: plain runs of many lengths, each
@@ -310,21 +362,95 @@ TEST_F(TextFileReading, LinesAgreeWithCharactersForAnyMixOfBytes) {
         }
         for (bool nulFlag : {true, false}) {
             SCOPED_TRACE(nulFlag);
-            ASSERT_EQ(openWith(data, EncodingUtf8), 0);
-            reader.setNulFlag(nulFlag);
-            LineSplit want = splitByCharacters(reader);
-            for (int level : kVectorLevels) {
-                VectorLevel use(level);
-                ASSERT_EQ(openWith(data, EncodingUtf8), 0);
-                reader.setNulFlag(nulFlag);
-                std::vector<std::wstring> got = lines();
-                ASSERT_EQ(got.size(), want.lines.size());
-                for (size_t i = 0; i < got.size(); ++i)
-                    ASSERT_EQ(got[i], want.lines[i]) << "line " << i;
-                EXPECT_EQ(reader.invalidCount(), want.invalid);
-                EXPECT_EQ(reader.lineEndStyle(), want.style);
-                EXPECT_EQ(reader.lastLineTerminated(), want.lastTerminated);
+            expectLinesAgree(data, nulFlag);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// Each kind of sequence with the end of a cached block after each of its
+// bytes, at the end of a line that starts at many offsets before it (so
+// that the vector groups and the last bytes decoded one at a time fall
+// differently), in plain and in wide text.
+TEST_F(TextFileReading, SequencesAcrossABlockEnd) {
+    const int block = static_cast<int>(BlockCacheFile::BlockSize);
+    const std::vector<std::string> pieces = {"\xC3\xA9",
+                                             "\xE2\x82\xAC",
+                                             "\xF0\x9F\x98\x80",
+                                             "\xF7\xBF\xBF\xBF",
+                                             "\xC0\x8A",
+                                             "\xE0\x80\x8D",
+                                             "\xF0\x80\x80\x8A",
+                                             "\xE2\x82x",
+                                             "\xBF\xBF",
+                                             "\xF8\x80",
+                                             "\r\n",
+                                             "\n\r",
+                                             std::string("\0\0", 2)};
+    for (const std::string& piece : pieces) {
+        for (int before = 1; before <= static_cast<int>(piece.size()); ++before) {
+            for (int gap : {0, 1, 5, 16, 31, 33}) {
+                for (const char* filler : {"a", "\xC3\xA9"}) {
+                    std::string line;
+                    while (static_cast<int>(line.size()) < gap)
+                        line += filler;
+                    line.resize(static_cast<size_t>(gap), 'a');
+                    const int start = block - before - gap;
+                    const std::string data = std::string(static_cast<size_t>(start - 1), 'p') +
+                                             "\n" + line + piece + "after\ntail";
+                    SCOPED_TRACE(testing::Message()
+                                 << "piece " << &piece - pieces.data() << " cut after " << before
+                                 << " gap " << gap << " filler " << filler);
+                    expectLinesAgree(data, true);
+                    if (piece[0] == 0) expectLinesAgree(data, false);
+                    if (HasFatalFailure()) return;
+                }
             }
+        }
+    }
+}
+
+// The decoded block follows the read position wherever it is set, and
+// lines go on where getChar() stopped.
+TEST_F(TextFileReading, LinesStartWhereverTheReadPositionIs) {
+    const int block = static_cast<int>(BlockCacheFile::BlockSize);
+    std::string data;
+    while (static_cast<int>(data.size()) < block + 200)
+        data += "na\xC3\xAFve \xE2\x82\xAC \xF0\x9F\x93\x81 text\n" +
+                std::string(data.size() % 37, 'x') + "\n";
+    std::vector<int64_t> positions;
+    for (int64_t p = 0; p < 100; ++p)
+        positions.push_back(p);
+    for (int64_t p = block - 60; p < block + 10; ++p)
+        positions.push_back(p);
+    for (int level : kVectorLevels) {
+        SCOPED_TRACE(testing::Message() << "vector level " << level);
+        VectorLevel use(level);
+        ASSERT_EQ(openWith(data, EncodingUtf8), 0);
+        for (int64_t p : positions) {
+            SCOPED_TRACE(p);
+            reader.setReadPosition(p);
+            std::wstring want;
+            for (int c; (c = reader.getChar()) >= 0 && c != '\n';)
+                want += static_cast<wchar_t>(c);
+            const int64_t after = reader.readPosition();
+            int length;
+            reader.setReadPosition(p);
+            const wchar_t* line = reader.readLine(length);
+            ASSERT_NE(line, nullptr);
+            ASSERT_EQ(std::wstring(line, length), want);
+            ASSERT_EQ(reader.readPosition(), after);
+            // A character read on its own moves the next line along.
+            const int c = reader.getChar();
+            if (c < 0 || c == '\n') continue;
+            line = reader.readLine(length);
+            ASSERT_NE(line, nullptr);
+            want.clear();
+            reader.setReadPosition(after);
+            reader.getChar();
+            for (int d; (d = reader.getChar()) >= 0 && d != '\n';)
+                want += static_cast<wchar_t>(d);
+            ASSERT_EQ(std::wstring(line, length), want);
         }
     }
 }
@@ -338,7 +464,8 @@ TEST_F(TextFileReading, DefectsInsideRunsOfWideCharacters) {
         "\xE6\x96\x87\xE4\xBB\xB6\xE2\x82\xAC",         // three-byte
         "a\xC3\xA9t \xE2\x82\xAC\xD1\x80x\xE6\x96\x87", // mixed with ASCII
         "\xF0\x9F\x93\x81"
-        "a\xC3\xA9\xF4\x8F\xBF\xBF\xE2\x82\xAC", // with four-byte
+        "a\xC3\xA9\xF4\x8F\xBF\xBF\xE2\x82\xAC",                            // with four-byte
+        "\xF0\x9F\x98\x80\xF7\xBF\xBF\xBF\xF4\x8F\xBF\xBF\xF1\x80\x80\x80", // four-byte only
     };
     const std::vector<std::string> defects = {"A",
                                               "\x80",
@@ -378,20 +505,8 @@ TEST_F(TextFileReading, DefectsInsideRunsOfWideCharacters) {
                     SCOPED_TRACE(testing::Message() << "run " << &run - runs.data() << " at " << at
                                                     << " defect " << &defect - defects.data()
                                                     << (replace ? " replaced" : " inserted"));
-                    // One opening serves every reading (opening is the
-                    // slow part); the invalid bytes are counted each time.
-                    ASSERT_EQ(openWith(data, EncodingUtf8), 0);
-                    LineSplit want = splitByCharacters(reader);
-                    int readings = 1;
-                    for (int level : kVectorLevels) {
-                        VectorLevel use(level);
-                        reader.setReadPosition(reader.dataStart());
-                        reader.setLineEndStyle(TextFileReader::LineEndUndecided);
-                        ASSERT_EQ(lines(), want.lines) << "vector level " << level;
-                        ASSERT_EQ(reader.invalidCount(), ++readings * want.invalid);
-                        ASSERT_EQ(reader.lineEndStyle(), want.style);
-                        ASSERT_EQ(reader.lastLineTerminated(), want.lastTerminated);
-                    }
+                    expectLinesAgree(data, true);
+                    if (HasFatalFailure()) return;
                 }
             }
         }
@@ -400,7 +515,7 @@ TEST_F(TextFileReading, DefectsInsideRunsOfWideCharacters) {
 
 TEST_F(TextFileReading, PreviousCharSteps) {
     ASSERT_EQ(openWith("\xEF\xBB\xBF"
-                       "a\xC3\xA9\xE2\x82\xAC"
+                       "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
                        "b\xBF"),
               0);
     int length;
@@ -408,7 +523,7 @@ TEST_F(TextFileReading, PreviousCharSteps) {
     std::wstring backwards;
     for (int c; (c = reader.getPreviousChar()) >= 0;)
         backwards += static_cast<wchar_t>(c);
-    EXPECT_EQ(backwards, std::wstring(L"?b\u20AC\u00E9a"));
+    EXPECT_EQ(backwards, std::wstring(L"?b\U0001F600\u20AC\u00E9a"));
     EXPECT_EQ(reader.readPosition(), 3);
 
     ASSERT_EQ(openWith(bytes({0xFE, 0xFF, 0, 'x', 0x20, 0xAC})), 0);
@@ -417,6 +532,33 @@ TEST_F(TextFileReading, PreviousCharSteps) {
     EXPECT_EQ(reader.getPreviousChar(), 0x20AC);
     EXPECT_EQ(reader.getPreviousChar(), 'x');
     EXPECT_EQ(reader.getPreviousChar(), -1);
+}
+
+// A partial character at the end reads as nothing forwards, so backwards
+// starts at the last whole one.
+TEST_F(TextFileReading, BackwardsAfterATrailingPartialCharacterAgreesWithForwards) {
+    const std::string cases[] = {
+        bytes({0xFF, 0xFE, 'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e'}),
+        bytes({0xFE, 0xFF, 0, 'a', 0, 'b', 0}),
+        bytes({0xFF, 0xFE, 0, 0, 'a', 0, 0, 0, 'b', 0, 0, 0, 'c'}),
+        bytes({0x00, 0x00, 0xFE, 0xFF, 0, 0, 0, 'a', 0, 0, 0, 'b', 0, 0, 0}),
+        bytes({0xFE, 0xFF, 'x'}),
+        "ab\xE2\x82",
+        "\xF0\x9F\x98",
+    };
+    for (const std::string& data : cases) {
+        SCOPED_TRACE(data.size());
+        ASSERT_EQ(openWith(data, data[0] == 'a' || data[0] == '\xF0' ? EncodingUtf8
+                                                                     : EncodingUndetermined),
+                  0);
+        std::wstring forwards, backwards;
+        for (int c; (c = reader.getChar()) >= 0;)
+            forwards += static_cast<wchar_t>(c);
+        for (int c; (c = reader.getPreviousChar()) >= 0;)
+            backwards.insert(backwards.begin(), static_cast<wchar_t>(c));
+        EXPECT_EQ(backwards, forwards);
+        EXPECT_EQ(reader.readPosition(), reader.dataStart());
+    }
 }
 
 TEST_F(TextFileReading, CodePageBytesGoThroughTheTable) {

@@ -27,6 +27,7 @@ const Case kCases[] = {
     {L"???", L"abcd", false},
     {L"[abc]x", L"Bx", true},
     {L"[a-c]*", L"b1", true},
+    {L"[a-c]", L"c", true}, // the top of a range
     {L"[^a-c]*", L"b1", false},
     {L"[^a-c]*", L"d1", true},
     {L"[a-z0-9]", L"5", true},
@@ -44,6 +45,7 @@ const Case kCases[] = {
     {L"{*.h,*.c}", L"x.h", true},
     {L"{*.h,*.c}", L"x.c", true},
     {L"{*.h,*.c}", L"x.o", false},
+    {L"*{.c,.h}", L"main.c", true}, // a star before the braces tries on
     {L"x.{h,cpp}", L"X.CPP", true},
     {L"{a,ab}c", L"abc", true}, // a later alternative can still win
     {L"{a?,[xy]}z", L"yz", true},

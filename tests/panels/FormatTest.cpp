@@ -168,6 +168,18 @@ TEST(EntryFormat, DatesFollowLocaleOrderAndTimesTheClockMode) {
     delete e;
 }
 
+TEST(EntrySort, TwoEntriesAreSortedToo) {
+    for (int order : {int(kSortName), int(kSortSize)}) {
+        SCOPED_TRACE(order);
+        entry* pair[] = {entry::create(L"b"), entry::create(L"a")};
+        EntrySort::sort(pair, 2, order);
+        EXPECT_STREQ(pair[0]->name(), L"a");
+        EXPECT_STREQ(pair[1]->name(), L"b");
+        delete pair[0];
+        delete pair[1];
+    }
+}
+
 TEST(EntrySort, NameOrderMatchesTheComparisonForAnyNames) {
     const wchar_t alphabet[] = L"aAbB_.z9\u00e9\u00c9\u0416\u0436\u4e2d\xdc80";
     unsigned seed = 12345;

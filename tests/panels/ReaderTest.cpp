@@ -134,6 +134,16 @@ TEST_F(ReaderTest, SortOrdersKeepClassesAndReverseOnlyTheKey) {
     EXPECT_EQ(panel.sortOrder, kSortExtension + kSortReversed);
 }
 
+TEST_F(ReaderTest, DirectoryLargeEnoughToSplitAcrossWorkersReadsWhole) {
+    test::TempDir many;
+    for (int i = 0; i < 300; ++i)
+        writeSized(many, "f" + std::to_string(i), 1);
+    TPanel panel;
+    readInto(panel, many.path());
+    EXPECT_EQ(panel.count, 301);
+    EXPECT_EQ(names(panel).front(), "..");
+}
+
 TEST_F(ReaderTest, RootHasNoParentEntry) {
     TPanel panel;
     readInto(panel, "/");

@@ -132,6 +132,15 @@ TEST_F(TaggingTest, QuickSearchFindsPrefixesWrapsAndCompletes) {
     EXPECT_FALSE(PanelCommands::quickSearchKey(panel, 'e'));
 }
 
+TEST_F(TaggingTest, QuickSearchLooksOnFromTheCursor) {
+    TPanel list;
+    for (const wchar_t* name : {L"..", L"apple", L"banana", L"apricot"})
+        list.append(entry::create(name));
+    list.placeCursor(2, PanelGeometry::pageSize(list.style));
+    EXPECT_TRUE(PanelCommands::quickSearchCharacter(list, L'a'));
+    EXPECT_STREQ(list.current()->name(), L"apricot");
+}
+
 TEST_F(TaggingTest, QuickSearchThatRestartsAndFindsNothingKeepsTheRestartedText) {
     settings().StickyAlt = true;
     ASSERT_TRUE(PanelCommands::quickSearchCharacter(panel, L's'));

@@ -45,7 +45,9 @@ TEST_F(CommandMacrosTest, MacrosInsertQuotedNamesAndPaths) {
         {L"echo !! !n done", CommandMacros::kNormal, "echo !  done"},
         {L"gcc !t -o !tx", CommandMacros::kNormal, "gcc 'it'\\''s.c' -o 'it'\\''s'"},
         {L"vi \"!\"", CommandMacros::kNormal, "vi \"\"'report.final.txt'\"\""},
-        {L"sh -c 'cat !'", CommandMacros::kNormal, "sh -c 'cat ''report.final.txt'''"},
+        {L"sh -c 'cat !'", CommandMacros::kNormal, "sh -c 'cat '\\''report.final.txt'\\'''"},
+        // A backslash inside single quotes escapes nothing: the quote is closed.
+        {L"tr '\\' '/' < !", CommandMacros::kNormal, "tr '\\' '/' < 'report.final.txt'"},
         {L"echo $VARNEL_MACRO_TEST/$NOT_SET_HERE !l", CommandMacros::kNormal,
          "echo val/$NOT_SET_HERE 'report.final.txt'"},
     };
@@ -108,16 +110,44 @@ TEST_F(CommandMacrosTest, InputMacroAsksOnceAndCanCancel) {
 }
 
 TEST_F(CommandMacrosTest, ListFileHoldsQuotedNames) {
-    setenv("TMP", dir.path().c_str(), 1);
-    CommandMacros::Context context;
-    context.active = &left;
-    Westring out;
-    EXPECT_EQ(CommandMacros::expand(L"arc a @!@", context, CommandMacros::kNormal, out), 0);
-    unsetenv("TMP");
-    const std::string line = wide(out);
-    ASSERT_EQ(line.rfind("arc a @'", 0), 0u) << line;
-    const std::string path = line.substr(8, line.size() - 9);
-    EXPECT_EQ(test::readFile(path), "'report.final.txt'\r\n");
+    const struct {
+        std::string tmp;
+        std::string directory; // where the list file is made
+    } cases[] = {
+        {dir.path(), dir.path()}, {"", "/tmp"}, // an empty TMP names no directory
+    };
+    const char* temp = getenv("TEMP");
+    const std::string savedTemp = temp ? temp : "";
+    unsetenv("TEMP");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tmp);
+        setenv("TMP", c.tmp.c_str(), 1);
+        CommandMacros::Context context;
+        context.active = &left;
+        Westring out;
+        EXPECT_EQ(CommandMacros::expand(L"arc a @!@", context, CommandMacros::kNormal, out), 0);
+        unsetenv("TMP");
+        const std::string line = wide(out);
+        ASSERT_EQ(line.rfind("arc a @'", 0), 0u) << line;
+        const std::string path = line.substr(8, line.size() - 9);
+        EXPECT_EQ(path.rfind(c.directory + "/vnlst", 0), 0u) << path;
+        EXPECT_EQ(test::readFile(path), "'report.final.txt'\r\n");
+        unlink(path.c_str());
+    }
+    if (!savedTemp.empty()) setenv("TEMP", savedTemp.c_str(), 1);
+}
+
+TEST(CommandMacroNames, WithoutExtension) {
+    const struct {
+        const wchar_t* name;
+        const char* stem;
+    } cases[] = {
+        {L"report.final.txt", "report.final"},
+        {L"noext", "noext"},
+        {L".profile", ".profile"}, // a leading dot starts no extension
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(CommandMacros::withoutExtension(c.name).toUtf8().c_str(), c.stem);
 }
 
 TEST(ShellQuoteTest, QuotesEverything) {
@@ -125,6 +155,7 @@ TEST(ShellQuoteTest, QuotesEverything) {
     EXPECT_EQ(std::string(ShellQuote::quote(L"a;b $(c) `d`").toUtf8().c_str()), "'a;b $(c) `d`'");
     EXPECT_EQ(std::string(ShellQuote::quote(L"it's").toUtf8().c_str()), "'it'\\''s'");
     EXPECT_EQ(std::string(ShellQuote::quote(L"-rf").toUtf8().c_str()), "'-rf'");
+    EXPECT_EQ(std::string(ShellQuote::asArgument(L"-rf").toUtf8().c_str()), "./-rf");
 }
 
 TEST(SeparateSession, TemplateTakesTheCommand) {

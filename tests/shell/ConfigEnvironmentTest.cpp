@@ -1,6 +1,7 @@
 #include "shell/EnvironmentTable.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -75,6 +76,20 @@ TEST(ConfigEnvironment, LayersAreChainedAndTheBottomOneIsFilled) {
     const char* path = getenv("PATH");
     ASSERT_NE(nullptr, path);
     EXPECT_STREQ(path, sessionEnvironment().lookup("PATH"));
+}
+
+TEST(ConfigEnvironment, ExpansionStopsAtTheLimit) {
+    EnvironmentTable table;
+    std::string half(EnvironmentTable::kValueLimit / 2 - 1, 'x');
+    table.set("H", half.c_str());
+    bool tooLong = true;
+    EXPECT_EQ(EnvironmentTable::kValueLimit, table.expand("$H/$H/", &tooLong).length());
+    EXPECT_FALSE(tooLong);
+    Estring cut = table.expand("$H/$H/!", &tooLong);
+    EXPECT_TRUE(tooLong);
+    EXPECT_EQ(EnvironmentTable::kValueLimit, cut.length());
+    table.expand("$H:$H:$H:$H", &tooLong);
+    EXPECT_TRUE(tooLong);
 }
 
 } // namespace

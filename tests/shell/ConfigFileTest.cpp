@@ -3,8 +3,10 @@
 #include "console/ColourClasses.h"
 #include "tests/support/TempDir.h"
 
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -339,9 +341,6 @@ TEST_F(ConfigFileTest, SaveAndLoadKeepEverything) {
     ConfigFile other(loaded, environment, colours);
     TScreenGeometry screen;
     ASSERT_EQ(0, other.load(widePath(), screen));
-    // Values are trimmed when read, so the one default with a trailing blank
-    // comes back without it (the shell does not mind: "-@ <list").
-    before.replace(before.find("-@ < \r\n"), 5, "-@ <");
     EXPECT_EQ(before, other.compose());
     EXPECT_TRUE(loaded.Left.sameAs(L"/l\u00e9ft"));
     EXPECT_EQ(Settings::kStyleTree, loaded.RightStyle);
@@ -351,6 +350,18 @@ TEST_F(ConfigFileTest, SaveAndLoadKeepEverything) {
     EXPECT_TRUE(loaded.StoredPaths[5].empty());
     EXPECT_EQ(0, std::memcmp(m_colours, colours, sizeof colours));
     EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(ConfigFileTest, EverySortOrderSavesAndLoadsBack) {
+    // Order 9, unsorted and reversed, is saved as plain unsorted.
+    for (int order = 0; order <= 9; ++order) {
+        SCOPED_TRACE(order);
+        m_settings.LeftSort = order;
+        ASSERT_EQ(0, m_file.save(widePath(), 25));
+        m_settings.LeftSort = -1;
+        ASSERT_EQ(0, m_file.load(widePath(), m_screen));
+        EXPECT_EQ(m_settings.LeftSort, order == 9 ? int(Settings::kSortUnsorted) : order);
+    }
 }
 
 TEST_F(ConfigFileTest, SavedFileLayout) {
@@ -429,8 +440,17 @@ TEST_F(ConfigFileTest, SaveKeepsALinkedFileALink) {
 
 TEST_F(ConfigFileTest, FailedSaveLeavesTheOldFile) {
     m_dir.write("vn.ini", "Hidden=on\n");
-    m_dir.mkdir("vn.!!!"); // the new file cannot be created
-    EXPECT_NE(0, m_file.save(widePath(), 25));
+    // The new file cannot be written past 16 bytes, even by root.
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    struct rlimit small = {16, limit.rlim_max}; // the soft limit only, so it can be restored
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int result = m_file.save(widePath(), 25);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(EFBIG, result);
+    EXPECT_EQ(std::vector<std::string>{"vn.ini"}, test::namesIn(m_dir.path()));
     EXPECT_EQ("Hidden=on\n", test::readFile(path()));
     ASSERT_EQ(1u, m_reports.size());
     EXPECT_NE(std::string::npos, m_reports[0].find("|" + path()));
@@ -452,6 +472,32 @@ TEST(ConfigFileName, TemporaryNameReplacesTheLastThreeCharacters) {
     EXPECT_TRUE(ConfigFile::temporaryName(L"/home/u/abc").sameAs(L"/home/u/!!!"));
     EXPECT_TRUE(ConfigFile::temporaryName(L"/home/u/cf").sameAs(L"/home/u/cf!!!"));
     EXPECT_TRUE(ConfigFile::temporaryName(L"x").sameAs(L"x!!!"));
+}
+
+// "A=$A:$A" doubles the value with every line. A value that refers to this
+// section is saved in full, so it must fit in one line of the file: the load
+// reports each line that passes that and keeps the value before it.
+TEST_F(ConfigFileTest, EnvironmentValueThatGrowsPastTheLimitIsReported) {
+    std::string text = "[Environment]\nA=aaaaaaaaaa\n";
+    for (int i = 0; i < 26; ++i)
+        text += "A=$A:$A\n";
+    ASSERT_EQ(0, load(text));
+    // Line 2 + k holds 11 * 2^k - 1 bytes: line 10 still fits, line 11 does not.
+    ASSERT_EQ(18u, m_reports.size()); // lines 11 to 28
+    EXPECT_EQ("Environment value too long (A) in vn.ini, line 11|", m_reports[0]);
+    ASSERT_NE(nullptr, m_environment.find("A"));
+    EXPECT_LE(std::strlen(m_environment.find("A")), size_t{EnvironmentTable::kValueLimit});
+    EXPECT_EQ(size_t{11 * 256 - 1}, std::strlen(m_environment.find("A")));
+}
+
+// A name follows an archiver's switch directly, so its blanks count:
+// "-@ < " must read back as it was saved.
+TEST_F(ConfigFileTest, ArchiverSwitchesKeepTheirTrailingBlanks) {
+    ASSERT_EQ(0, load(""));
+    const std::string saved = m_file.compose();
+    EXPECT_NE(std::string::npos, saved.find("CompressListfileSwitch=-@ < \r\n"));
+    ASSERT_EQ(0, load(saved));
+    EXPECT_EQ(saved, m_file.compose());
 }
 
 } // namespace

@@ -36,6 +36,12 @@ FilterEntry file(const wchar_t* name, uint64_t size = 2000000, uint16_t attribut
     return e;
 }
 
+FilterEntry fileDated(int year, int month, int day) {
+    FilterEntry e = file(L"a");
+    e.date = packDate(year, month, day);
+    return e;
+}
+
 struct Case {
     const wchar_t* expression;
     FilterEntry entry;
@@ -136,6 +142,8 @@ TEST_F(FilterExpressionTest, DateComparisonsFollowLocaleOrder) {
             {L"%date<01/01/70", file(L"a"), 1}, // 2070
             {L"%date>01/01/71", file(L"a"), 1}, // 1971
             {L"%date<01/01/71", file(L"a"), 0},
+            {L"%date=11/15/24", fileDated(2024, 11, 15), 1}, // months past seven
+            {L"%date>10/31/24", fileDated(2024, 12, 31), 1},
         },
         entryTime());
     localeFormats().set(L'.', LocaleFormats::kDayMonthYear, L'.');
@@ -225,3 +233,14 @@ TEST_F(FilterExpressionTest, FirstMatchingRuleWins) {
 }
 
 } // namespace
+
+// A date has three parts; any more is a syntax error, however many there are.
+TEST_F(FilterExpressionTest, DateWithMorePartsThanThreeIsASyntaxError) {
+    const wchar_t* bad[] = {L"%date=1/2/3/4", L"%date=1/2/3/4/5/6/7/8", L"%date=1/2/3/",
+                            L"%date=9999/9999/9999/9999"};
+    for (const wchar_t* expression : bad) {
+        SCOPED_TRACE(Westring(expression).toUtf8().c_str());
+        EXPECT_EQ(-1, FilterExpression::evaluate(expression, file(L"test"), entryTime()));
+    }
+    EXPECT_EQ(1, FilterExpression::evaluate(L"%date=3/15/2024", file(L"test"), entryTime()));
+}

@@ -1,9 +1,10 @@
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <ftw.h>
-#include <sys/stat.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -24,18 +25,20 @@ int removeOne(const char* path, const struct stat*, int, struct FTW*) {
 TempDir::TempDir() {
     const char* base = getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/varnel-test-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed for " + pattern);
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
     m_path = pattern;
 }
 
 TempDir::~TempDir() {
     // Make every directory writable before the depth-first removal.
-    nftw(m_path.c_str(), [](const char* p, const struct stat* st, int type, struct FTW*) {
-        if (type == FTW_D || type == FTW_DNR) chmod(p, 0700);
-        (void)st;
-        return 0;
-    }, 32, FTW_PHYS);
+    nftw(
+        m_path.c_str(),
+        [](const char* p, const struct stat* st, int type, struct FTW*) {
+            if (type == FTW_D || type == FTW_DNR) chmod(p, 0700);
+            (void)st;
+            return 0;
+        },
+        32, FTW_PHYS);
     nftw(m_path.c_str(), removeOne, 32, FTW_DEPTH | FTW_PHYS);
 }
 
@@ -63,6 +66,19 @@ std::string readFile(const std::string& path) {
 bool fileExists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> namesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(directory.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace test

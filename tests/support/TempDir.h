@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -29,5 +30,8 @@ private:
 // Reads a whole file; an empty string if it cannot be read.
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
+// The names in a directory, sorted, without "." and "..": a test sees what
+// a command left behind.
+std::vector<std::string> namesIn(const std::string& directory);
 
 } // namespace test
