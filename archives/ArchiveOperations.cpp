@@ -22,6 +22,7 @@
 #include "shell/Settings.h"
 
 #include <cerrno>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -257,10 +258,12 @@ int ArchiveOperations::deleteMembers(TPanel& panel) {
         messageBox(text, archive.path());
         return 27;
     }
-    Westring what = panel.taggedCount > 0
-                        ? CArchiveDlg::prompt(L"Delete", Westring(), panel.taggedCount)
-                        : Westring(L"Delete \"") + items[0].name + L"\"";
-    if (messageBox(what + L" from the archive?", archive.path(), mbOkCancel) != mbYes) return 27;
+    Westring what = items.size() > 1
+                        ? Westring::fromUtf8(std::to_string(items.size()).c_str()) + L" members"
+                        : Westring(L"\"") + items[0].name + L"\"";
+    if (messageBox(Westring(L"Delete ") + what + L" from the archive?", archive.path(),
+                   mbOkCancel) != mbYes)
+        return 27;
     RunningOperation running;
     runDelete(panel);
     return 0;

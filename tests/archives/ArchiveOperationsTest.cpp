@@ -131,6 +131,14 @@ TEST_F(ArchiveOperationsTest, F8DeletesMembersOfAZipAndATar) {
     }
 }
 
+TEST_F(ArchiveOperationsTest, F8AsksBeforeDeletingAndEscKeepsTheMembers) {
+    enter("sample.zip");
+    tag({"docs", "top.txt"});
+    std::string shown = screenWhenWaiting({kbF8});
+    EXPECT_NE(shown.find("Delete 2 members from the archive?"), std::string::npos) << shown;
+    EXPECT_EQ(filesOf(m_tree + "/sample.zip").size(), 3u);
+}
+
 TEST_F(ArchiveOperationsTest, DeletingTheLastMemberLeavesTheArchive) {
     m_root.write("tree/one.zip", test::ArchiveBuilder::zip({{"only.txt", "x"}}));
     keys({kbCtrl('r')});
