@@ -24,10 +24,10 @@ struct ArchiveEntry {
     uint64_t compressedSize;  // kArchiveUnknownSize when unknown
     uint64_t owner;           // 0 when the archive stores none
     uint64_t group;
-    uint16_t flags;           // kArchive... bits
-    uint16_t date;            // packed local date, kArchiveUnknownDate when unknown
+    uint16_t flags; // kArchive... bits
+    uint16_t date;  // packed local date, kArchiveUnknownDate when unknown
     uint16_t time;
-    uint8_t dotPrefixed;      // the stored path began with "./" (or was ".")
+    uint8_t dotPrefixed; // the stored path began with "./" (or was ".")
 
     bool isDirectory() const { return flags & kArchiveDirectory; }
 };

@@ -70,7 +70,6 @@ int32_t ArchiveEntryStore::find(const wchar_t* directory, const wchar_t* name) c
     }
     if (low >= count()) return -1;
     const ArchiveEntry* e = peek(low);
-    return compareDirectories(e->directory, directory) == 0 && std::wcscmp(e->name, name) == 0
-               ? low
-               : -1;
+    return compareDirectories(e->directory, directory) == 0 && std::wcscmp(e->name, name) == 0 ? low
+                                                                                               : -1;
 }

@@ -3,8 +3,8 @@
 #include "archives/ArchiveMemberCopy.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
-#include "panels/TPanel.h"
 #include "panels/DirScanner.h"
+#include "panels/TPanel.h"
 
 #include <cerrno>
 #include <cwctype>

@@ -78,8 +78,7 @@ Westring ArchiveMemberCopy::localFile(TPanel& panel, const Westring& name) {
     bool safe = SafeTree::noLinksOnTheWay(fresh.directory, memberPath) &&
                 lstat(FileNameCodec::toBytes(fresh.localPath()).c_str(), &status) == 0 &&
                 S_ISREG(status.st_mode);
-    if (code != 0 || !safe ||
-        !readTime(fresh.localPath(), fresh.time, fresh.timeNanoseconds)) {
+    if (code != 0 || !safe || !readTime(fresh.localPath(), fresh.time, fresh.timeNanoseconds)) {
         messageBox(Westring(L"An error occurred extracting"), detail(fresh, code));
         ArchiveTemp::remove(fresh.directory);
         return Westring();

@@ -102,8 +102,8 @@ bool ArchiveOperations::moveOut(const Westring& temp, const Westring& base,
             all = false;
             continue;
         }
-        int result = engine.moveEntry(join(temp, relative), join(destination, items[i].name),
-                                      i + 1, count);
+        int result =
+            engine.moveEntry(join(temp, relative), join(destination, items[i].name), i + 1, count);
         if (result != 0) all = false;
         if (result == CopyEngine::kCancel || OperationState::shouldStop()) return false;
     }
@@ -122,10 +122,10 @@ int ArchiveOperations::extract(TPanel& panel, TPanel& other, bool move, const We
     std::vector<Item> items = chosen(panel);
     if (!levels || items.empty()) return 27;
     CArchive& archive = levels->innermost();
-    Westring destination =
-        preset ? *preset
-               : other.inArchive() || !other.visible ? PathName::directoryPart(archive.path())
-                                                     : other.path;
+    Westring destination = preset ? *preset
+                           : other.inArchive() || !other.visible
+                               ? PathName::directoryPart(archive.path())
+                               : other.path;
     if (!preset) {
         CArchiveDlg dialog(move ? L"Extract and Move" : L"Extract",
                            CArchiveDlg::prompt(L"Extract", items[0].name, panel.taggedCount),
@@ -253,8 +253,8 @@ int ArchiveOperations::deleteMembers(TPanel& panel) {
     if (!levels || items.empty()) return 27;
     CArchive& archive = levels->innermost();
     if (definitionOf(archive).Delete.empty()) {
-        Westring text = Westring(L"Deleting from ") + archiveTypeName(archive.type()) +
-                        L" not supported";
+        Westring text =
+            Westring(L"Deleting from ") + archiveTypeName(archive.type()) + L" not supported";
         messageBox(text, archive.path());
         return 27;
     }
@@ -273,8 +273,8 @@ Westring ArchiveOperations::archiveName(const TPanel& source, const TPanel& othe
     const entry* current = source.current();
     bool otherShowsFiles = other.visible && other.kind == kPanelFiles && !other.inArchive();
     Westring directory = otherShowsFiles ? other.path : source.path;
-    Westring name = !current || current->isParent() ? Westring(L"archive")
-                                                    : Westring(current->name());
+    Westring name =
+        !current || current->isParent() ? Westring(L"archive") : Westring(current->name());
     int dot = name.findLast(L'.');
     if (dot > 0) name.truncate(dot);
     return join(directory, name);
@@ -311,7 +311,8 @@ int ArchiveOperations::compressFiles(TPanel& source, TPanel& other) {
     name = name.trimmed();
     if (name.empty()) return 27;
     if ((type == kArchiveGzip || type == kArchiveBzip2) && items.size() > 1) {
-        Westring text = Westring(archiveTypeName(type)) + L" archives cannot contain multiple files";
+        Westring text =
+            Westring(archiveTypeName(type)) + L" archives cannot contain multiple files";
         messageBox(text, name);
         return 27;
     }

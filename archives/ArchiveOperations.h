@@ -36,8 +36,8 @@ private:
     };
     static std::vector<Item> chosen(const TPanel& panel);
     static bool checkDestination(Westring& destination);
-    static bool moveOut(const Westring& temp, const Westring& base,
-                        const std::vector<Item>& items, const Westring& destination);
+    static bool moveOut(const Westring& temp, const Westring& base, const std::vector<Item>& items,
+                        const Westring& destination);
     static void removeSources(TPanel& source, const std::vector<Item>& items);
     static void retag(TPanel& panel, const std::vector<Item>& items);
     static Westring archiveName(const TPanel& source, const TPanel& other);

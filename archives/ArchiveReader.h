@@ -17,7 +17,7 @@ enum class ArchiveRead {
 // against the source before use, and each step of a walk moves forward, so
 // no file can make a reader loop.
 using ArchiveReadFunction = ArchiveRead (*)(ArchiveSource& source, ArchiveListing& listing,
-                                           const std::wstring& fileName);
+                                            const std::wstring& fileName);
 
 // The offset of the first `signature` in the first `limit` bytes of a file
 // that begins with "MZ" (an executable that carries the archive after

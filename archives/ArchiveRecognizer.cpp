@@ -14,9 +14,8 @@
 namespace {
 
 const ArchiveReadFunction kReaders[kArchiveTypeCount] = {
-    ZipReader::read, RarReader::read,  LhaReader::read, ArjReader::read,
-    AceReader::read, HaReader::read,   GzipReader::read, TarReader::read,
-    SevenZipReader::read, Bzip2Reader::read,
+    ZipReader::read, RarReader::read,  LhaReader::read, ArjReader::read,      AceReader::read,
+    HaReader::read,  GzipReader::read, TarReader::read, SevenZipReader::read, Bzip2Reader::read,
 };
 
 } // namespace

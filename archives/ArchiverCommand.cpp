@@ -67,8 +67,8 @@ Westring ArchiverCommand::build(const Westring& templateText, const Westring& ar
 }
 
 Westring ArchiverCommand::nameEntry(const Westring& name, bool directory, const Westring& base,
-                                   const Estring& directorySpec, bool forListFile,
-                                   bool unixPaths) {
+                                    const Estring& directorySpec, bool forListFile,
+                                    bool unixPaths) {
     Westring path = base;
     if (unixPaths)
         for (int i = 0; i < path.length(); ++i)

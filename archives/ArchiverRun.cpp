@@ -98,15 +98,14 @@ int ArchiverRun::runWithListFile(const Westring& command, const Westring& archiv
     return result;
 }
 
-int ArchiverRun::runOnLines(const Westring& command, const Westring& archive,
-                            const Westring& base, TPanel& source,
-                            const TArchiverDefinition& definition, Mode mode) {
+int ArchiverRun::runOnLines(const Westring& command, const Westring& archive, const Westring& base,
+                            TPanel& source, const TArchiverDefinition& definition, Mode mode) {
     int highest = -1;
     Westring fileList;
     auto flush = [&]() {
         if (fileList.empty()) return;
-        highest = std::max(highest, execute(ArchiverCommand::build(command, archive, fileList),
-                                            source));
+        highest =
+            std::max(highest, execute(ArchiverCommand::build(command, archive, fileList), source));
         fileList.clear();
     };
     for (int i = 0; i < source.count; ++i) {

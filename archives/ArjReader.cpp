@@ -59,8 +59,8 @@ bool addMember(ArchiveListing& listing, const std::vector<unsigned char>& basic)
     if (basic.size() < 20 || firstSize < 20 || firstSize >= basic.size()) return false;
     const char* name = reinterpret_cast<const char*>(basic.data() + firstSize);
     const void* zero = std::memchr(name, 0, basic.size() - firstSize);
-    size_t nameLength = zero ? size_t(static_cast<const char*>(zero) - name)
-                             : basic.size() - firstSize;
+    size_t nameLength =
+        zero ? size_t(static_cast<const char*>(zero) - name) : basic.size() - firstSize;
     MemberFields fields;
     fields.directory = basic[6] == kDirectoryType;
     fields.setDosDateTime(le32(basic.data() + 8));

@@ -6,9 +6,9 @@
 #include "panels/Entry.h"
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
-#include <ctime>
 
 // One archive as a panel sees it: its listing, read once and sorted, served
 // one directory level at a time with find first / find next, the way the

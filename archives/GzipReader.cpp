@@ -31,8 +31,7 @@ ArchiveRead GzipReader::read(ArchiveSource& source, ArchiveListing& listing,
                              const std::wstring& fileName) {
     unsigned char fixed[kFixedSize];
     // The magic and the one compression method gzip knows (deflate).
-    if (!source.read(0, fixed, kFixedSize) || fixed[0] != 0x1F || fixed[1] != 0x8B ||
-        fixed[2] != 8)
+    if (!source.read(0, fixed, kFixedSize) || fixed[0] != 0x1F || fixed[1] != 0x8B || fixed[2] != 8)
         return ArchiveRead::kNotRecognised;
     unsigned flags = fixed[3];
     int64_t at = kFixedSize;
@@ -59,7 +58,8 @@ ArchiveRead GzipReader::read(ArchiveSource& source, ArchiveListing& listing,
         size_t slash = name.find_last_of(L"/\\");
         if (slash != std::wstring::npos) name.erase(0, slash + 1);
     }
-    if (name.empty() || name == L"." || name == L"..") name = singleMemberName(fileName, L".gz", L".tgz");
+    if (name.empty() || name == L"." || name == L"..")
+        name = singleMemberName(fileName, L".gz", L".tgz");
     listing.add(name.data(), name.size(), fields);
     return ArchiveRead::kRecognised;
 }

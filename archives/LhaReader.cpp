@@ -12,8 +12,8 @@ constexpr size_t kLevel2BaseSize = 26;
 // "-lh" at offset 2 and "-" at offset 6 of a header.
 bool methodAt(ArchiveSource& source, int64_t header) {
     unsigned char bytes[7];
-    return source.read(header, bytes, 7) && bytes[2] == '-' && bytes[3] == 'l' &&
-           bytes[4] == 'h' && bytes[6] == '-';
+    return source.read(header, bytes, 7) && bytes[2] == '-' && bytes[3] == 'l' && bytes[4] == 'h' &&
+           bytes[6] == '-';
 }
 
 int64_t recognise(ArchiveSource& source) {
@@ -102,7 +102,8 @@ bool readHeader(ArchiveSource& source, ArchiveListing& listing, int64_t at, int6
             if (headerSize + 2 < 27 + nameLength) return false;
             size_t firstSize = le16(header + headerSize);
             int64_t end = 0;
-            if (!readExtended(source, dataStart, firstSize, source.size(), names, end)) return false;
+            if (!readExtended(source, dataStart, firstSize, source.size(), names, end))
+                return false;
             uint64_t extended = uint64_t(end - dataStart);
             if (extended > packed) return false;
             packed -= extended;

@@ -50,8 +50,8 @@ bool addFile(ArchiveListing& listing, const unsigned char* header, size_t size, 
         const void* zero = std::memchr(name, 0, nameLength);
         if (zero) {
             size_t ascii = size_t(static_cast<const unsigned char*>(zero) - name);
-            std::wstring wide = RarReader::decodeUnicodeName(name, ascii, name + ascii + 1,
-                                                             nameLength - ascii - 1);
+            std::wstring wide =
+                RarReader::decodeUnicodeName(name, ascii, name + ascii + 1, nameLength - ascii - 1);
             return listing.add(wide.data(), wide.size(), fields);
         }
         // No zero byte: the whole field is UTF-8.

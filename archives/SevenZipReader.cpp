@@ -5,8 +5,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cstdio>
-#include <langinfo.h>
 #include <cstring>
+#include <langinfo.h>
 #include <vector>
 
 namespace {
@@ -52,8 +52,7 @@ bool localeIsUtf8() {
     return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-void addEntry(ArchiveListing& listing, struct archive_entry* member,
-              const std::wstring& fileName) {
+void addEntry(ArchiveListing& listing, struct archive_entry* member, const std::wstring& fileName) {
     MemberFields fields;
     fields.directory = archive_entry_filetype(member) == AE_IFDIR;
     if (archive_entry_size_is_set(member)) fields.size = uint64_t(archive_entry_size(member));

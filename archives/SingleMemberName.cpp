@@ -18,7 +18,8 @@ bool endsWithNoCase(const std::wstring& text, const wchar_t* suffix) {
 
 std::wstring singleMemberName(const std::wstring& fileName, const wchar_t* suffix,
                               const wchar_t* tarSuffix) {
-    if (endsWithNoCase(fileName, suffix)) return fileName.substr(0, fileName.size() - std::wcslen(suffix));
+    if (endsWithNoCase(fileName, suffix))
+        return fileName.substr(0, fileName.size() - std::wcslen(suffix));
     if (endsWithNoCase(fileName, tarSuffix))
         return fileName.substr(0, fileName.size() - std::wcslen(tarSuffix)) + L".tar";
     return fileName;

@@ -95,15 +95,14 @@ ArchiveRead TarReader::read(ArchiveSource& source, ArchiveListing& listing, cons
         int64_t data = at + kBlock;
         // A member cut short by the end of the file is still listed; the
         // walk ends after it.
-        int64_t next = blocks > uint64_t(source.size() / kBlock)
-                           ? source.size()
-                           : data + int64_t(blocks) * kBlock;
+        int64_t next = blocks > uint64_t(source.size() / kBlock) ? source.size()
+                                                                 : data + int64_t(blocks) * kBlock;
         char type = char(block[156]);
         if (type == 'L' || type == 'x') {
             std::string text;
             if (!readData(source, data, size, text)) break;
             longName = type == 'L' ? textField(reinterpret_cast<const unsigned char*>(text.data()),
-                                                text.size())
+                                               text.size())
                                    : paxPath(text);
             at = next;
             continue;

@@ -8,8 +8,8 @@ namespace test {
 
 // One member of an archive built byte by byte.
 struct BuiltMember {
-    std::string path;     // as stored ("\" and "/" kept as given)
-    std::string data;     // stored uncompressed
+    std::string path; // as stored ("\" and "/" kept as given)
+    std::string data; // stored uncompressed
     bool directory = false;
     uint32_t dosTime = 0x52CF6C5C; // 2021-06-15 13:34:56 (DOS date high, time low)
 };

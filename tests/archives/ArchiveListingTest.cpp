@@ -41,9 +41,8 @@ TEST_P(EveryFormat, ListsTheTreeLevelByLevel) {
     const FormatCase& c = GetParam();
     test::TempDir dir;
     CArchive archive;
-    int result = c.bytes.empty()
-                     ? archive.open(Westring::fromUtf8(fixture(c.label).c_str()))
-                     : test::openBytes(archive, dir, c.label, c.bytes);
+    int result = c.bytes.empty() ? archive.open(Westring::fromUtf8(fixture(c.label).c_str()))
+                                 : test::openBytes(archive, dir, c.label, c.bytes);
     ASSERT_EQ(result, 0) << (archive.error() ? archive.error() : "");
     EXPECT_EQ(archive.type(), c.type);
     EXPECT_EQ(files(archive), kSampleFiles);
@@ -55,30 +54,22 @@ TEST_P(EveryFormat, ListsTheTreeLevelByLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Archives, EveryFormat,
-    ::testing::Values(FormatCase{"sample.zip", kArchiveZip, ""},
-                      FormatCase{"sfx.exe", kArchiveZip, ""},
-                      FormatCase{"sample.tar", kArchiveTar, ""},
-                      FormatCase{"sample.7z", kArchiveSevenZip, ""},
-                      FormatCase{"sample.arj", kArchiveArj, ""},
-                      FormatCase{"built.rar", kArchiveRar, ArchiveBuilder::rar(sampleMembers())},
-                      FormatCase{"unicode.rar", kArchiveRar,
-                                 ArchiveBuilder::rar(sampleMembers(), true)},
-                      FormatCase{"sfx.rar", kArchiveRar,
-                                 selfExtracting(ArchiveBuilder::rar(sampleMembers()))},
-                      FormatCase{"sfx.arj", kArchiveArj,
-                                 selfExtracting(test::readFile(fixture("sample.arj")))},
-                      FormatCase{"sfx.ace", kArchiveAce,
-                                 selfExtracting(ArchiveBuilder::ace(sampleMembers()))},
-                      FormatCase{"sfx.lzh", kArchiveLharc,
-                                 selfExtracting(ArchiveBuilder::lha(sampleMembers(), 1))},
-                      FormatCase{"built.ace", kArchiveAce, ArchiveBuilder::ace(sampleMembers())},
-                      FormatCase{"built.ha", kArchiveHa, ArchiveBuilder::ha(sampleMembers())},
-                      FormatCase{"level0.lzh", kArchiveLharc,
-                                 ArchiveBuilder::lha(sampleMembers(), 0)},
-                      FormatCase{"level1.lzh", kArchiveLharc,
-                                 ArchiveBuilder::lha(sampleMembers(), 1)},
-                      FormatCase{"level2.lzh", kArchiveLharc,
-                                 ArchiveBuilder::lha(sampleMembers(), 2)}),
+    ::testing::Values(
+        FormatCase{"sample.zip", kArchiveZip, ""}, FormatCase{"sfx.exe", kArchiveZip, ""},
+        FormatCase{"sample.tar", kArchiveTar, ""}, FormatCase{"sample.7z", kArchiveSevenZip, ""},
+        FormatCase{"sample.arj", kArchiveArj, ""},
+        FormatCase{"built.rar", kArchiveRar, ArchiveBuilder::rar(sampleMembers())},
+        FormatCase{"unicode.rar", kArchiveRar, ArchiveBuilder::rar(sampleMembers(), true)},
+        FormatCase{"sfx.rar", kArchiveRar, selfExtracting(ArchiveBuilder::rar(sampleMembers()))},
+        FormatCase{"sfx.arj", kArchiveArj, selfExtracting(test::readFile(fixture("sample.arj")))},
+        FormatCase{"sfx.ace", kArchiveAce, selfExtracting(ArchiveBuilder::ace(sampleMembers()))},
+        FormatCase{"sfx.lzh", kArchiveLharc,
+                   selfExtracting(ArchiveBuilder::lha(sampleMembers(), 1))},
+        FormatCase{"built.ace", kArchiveAce, ArchiveBuilder::ace(sampleMembers())},
+        FormatCase{"built.ha", kArchiveHa, ArchiveBuilder::ha(sampleMembers())},
+        FormatCase{"level0.lzh", kArchiveLharc, ArchiveBuilder::lha(sampleMembers(), 0)},
+        FormatCase{"level1.lzh", kArchiveLharc, ArchiveBuilder::lha(sampleMembers(), 1)},
+        FormatCase{"level2.lzh", kArchiveLharc, ArchiveBuilder::lha(sampleMembers(), 2)}),
     [](const ::testing::TestParamInfo<FormatCase>& info) {
         std::string name = info.param.label;
         for (char& ch : name)
@@ -208,24 +199,33 @@ TEST(UnsafePaths, AreShownUnderSafeNames) {
 TEST(Names, EightBitNamesUseTheCodePageUnlessTheyAreUtf8) {
     test::TempDir dir;
     CArchive archive;
-    std::string bytes = ArchiveBuilder::zip({{"\x81" "ber.txt", "1"}, {"\xC3\xBC" "tf.txt", "2"}});
+    std::string bytes = ArchiveBuilder::zip({{"\x81"
+                                              "ber.txt",
+                                              "1"},
+                                             {"\xC3\xBC"
+                                              "tf.txt",
+                                              "2"}});
     ASSERT_EQ(test::openBytes(archive, dir, "cp.zip", bytes), 0);
-    EXPECT_EQ(files(archive), (Lines{"\xC3\xBC" "ber.txt 1", "\xC3\xBC" "tf.txt 1"}));
+    EXPECT_EQ(files(archive), (Lines{"\xC3\xBC"
+                                     "ber.txt 1",
+                                     "\xC3\xBC"
+                                     "tf.txt 1"}));
 }
 
 TEST(Names, RarUnicodeNamesDecode) {
     test::TempDir dir;
     CArchive archive;
     std::string name = "\xD0\xB6\xD1\x83\xD1\x80/\xE6\x97\xA5\xE6\x9C\xAC.txt";
-    ASSERT_EQ(test::openBytes(archive, dir, "u.rar", ArchiveBuilder::rar({{name, "abc"}}, true)), 0);
+    ASSERT_EQ(test::openBytes(archive, dir, "u.rar", ArchiveBuilder::rar({{name, "abc"}}, true)),
+              0);
     EXPECT_EQ(files(archive), (Lines{name + " 3"}));
 }
 
 TEST(Names, LhaMetadataMembersAreLeftOut) {
     test::TempDir dir;
     CArchive archive;
-    std::string bytes = ArchiveBuilder::lha(
-        {{"EAS/data", "1"}, {"APPLY-EA.CMD", "2"}, {"keep.txt", "3"}}, 2);
+    std::string bytes =
+        ArchiveBuilder::lha({{"EAS/data", "1"}, {"APPLY-EA.CMD", "2"}, {"keep.txt", "3"}}, 2);
     ASSERT_EQ(test::openBytes(archive, dir, "ea.lzh", bytes), 0);
     EXPECT_EQ(files(archive), (Lines{"keep.txt 1"}));
 }

@@ -1,5 +1,5 @@
-#include "archives/ArchiveMemberCopy.h"
 #include "archives/ArchiveOperations.h"
+#include "archives/ArchiveMemberCopy.h"
 #include "archives/ArchiveType.h"
 #include "archives/CArchive.h"
 #include "console/KeyCodes.h"
@@ -154,9 +154,8 @@ TEST_F(ArchiveOperationsTest, ShiftF7CreatesAnArchiveOfEveryTypeWithAWriter) {
     struct Case {
         int type;
         const char* file;
-    } cases[] = {{kArchiveZip, "a.zip"},     {kArchiveTar, "a.tar"},
-                 {kArchiveGzip, "a.gz"},     {kArchiveBzip2, "a.bz2"},
-                 {kArchiveArj, "a.arj"},     {kArchiveSevenZip, "a.7z"}};
+    } cases[] = {{kArchiveZip, "a.zip"},   {kArchiveTar, "a.tar"}, {kArchiveGzip, "a.gz"},
+                 {kArchiveBzip2, "a.bz2"}, {kArchiveArj, "a.arj"}, {kArchiveSevenZip, "a.7z"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ArchiveOperations::compressType = c.type;
@@ -187,7 +186,8 @@ protected:
     // The right panel inside tree/sample.zip at `inside`.
     void openRight(const char* inside) {
         keys({kbTab});
-        ASSERT_EQ(PanelNavigation::changeDirectory(active(), Westring::fromUtf8(m_tree.c_str())), 0);
+        ASSERT_EQ(PanelNavigation::changeDirectory(active(), Westring::fromUtf8(m_tree.c_str())),
+                  0);
         enter("sample.zip");
         if (*inside) {
             cursorTo(inside);
@@ -247,7 +247,8 @@ TEST_F(ArchiveOperationsTest, AnEditedMemberGoesBackOnceWhenThePanelLeaves) {
 }
 
 TEST_F(ArchiveOperationsTest, AnUnchangedMemberRunsNothingOnLeaving) {
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(stat((m_tree + "/sample.zip").c_str(), &before), 0);
     enter("sample.zip");
     cursorTo("docs");
@@ -262,8 +263,8 @@ TEST_F(ArchiveOperationsTest, AnUnchangedMemberRunsNothingOnLeaving) {
 }
 
 TEST_F(ArchiveOperationsTest, HostileNamesReachTheArchiverWholeAndRunNothing) {
-    const Lines hostile = {"a b.txt", "it's.txt", "$(touch MARK1).txt", "x;touch MARK2",
-                           "`touch MARK3`", "-rf"};
+    const Lines hostile = {"a b.txt",       "it's.txt",      "$(touch MARK1).txt",
+                           "x;touch MARK2", "`touch MARK3`", "-rf"};
     for (const std::string& name : hostile)
         m_root.write("tree/" + name, "h");
     keys({kbCtrl('r')});
@@ -294,8 +295,8 @@ TEST_F(ArchiveOperationsTest, HostileNamesReachTheArchiverWholeAndRunNothing) {
 }
 
 TEST_F(ArchiveOperationsTest, AnEscapingMemberExtractsNothingOutside) {
-    m_root.write("tree/evil.zip", test::ArchiveBuilder::zip({{"../escape.txt", "bad"},
-                                                             {"fine.txt", "good"}}));
+    m_root.write("tree/evil.zip",
+                 test::ArchiveBuilder::zip({{"../escape.txt", "bad"}, {"fine.txt", "good"}}));
     keys({kbCtrl('r')});
     enter("evil.zip");
     EXPECT_GE(active().indexOf(L"escape.txt"), 0) << "shown under its safe name";

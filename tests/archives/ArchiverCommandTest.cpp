@@ -1,6 +1,6 @@
+#include "archives/ArchiverCommand.h"
 #include "archives/ArchiveHooks.h"
 #include "archives/ArchiveTemp.h"
-#include "archives/ArchiverCommand.h"
 #include "archives/ArchiverRun.h"
 #include "panels/TPanel.h"
 #include "shell/Settings.h"
@@ -118,9 +118,9 @@ TEST_F(ArchiverCommandTest, EntriesAreNamedByTheDirectorySpec) {
         {L"it's", false, "!", false, "'docs/it'\\''s'"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(u(ArchiverCommand::nameEntry(c.name, c.directory, L"docs/", c.spec, c.listFile,
-                                               false)),
-                  c.expected);
+        EXPECT_EQ(
+            u(ArchiverCommand::nameEntry(c.name, c.directory, L"docs/", c.spec, c.listFile, false)),
+            c.expected);
     EXPECT_EQ(u(ArchiverCommand::nameEntry(L"-rf", false, L"", "!", false, false)), "'./-rf'")
         << "a name is never read as an option";
     EXPECT_EQ(u(ArchiverCommand::nameEntry(L"x", false, L"a\\b\\", "!", true, true)), "a/b/x");
@@ -129,7 +129,8 @@ TEST_F(ArchiverCommandTest, EntriesAreNamedByTheDirectorySpec) {
 TEST_F(ArchiverCommandTest, ThreeTaggedMembersGoIntoAListFileOfThreeLines) {
     fill({"one", "two words", "dir/", "left"}, 3);
     TArchiverDefinition rar = TArchiverDefinition::defaults(TArchiverDefinition::kRar);
-    int result = ArchiverRun::run(rar.Extract, L"/t/a.rar", L"", m_panel, rar, ArchiverRun::kExtract);
+    int result =
+        ArchiverRun::run(rar.Extract, L"/t/a.rar", L"", m_panel, rar, ArchiverRun::kExtract);
     ASSERT_EQ(Recorder::lines.size(), 1u);
     EXPECT_EQ(Recorder::lines[0].rfind("rar x -std '/t/a.rar' @'", 0), 0u) << Recorder::lines[0];
     ASSERT_EQ(Recorder::listFiles.size(), 1u);
@@ -152,7 +153,8 @@ TEST_F(ArchiverCommandTest, LongTaggedListsAreSplitAtTheLineLimit) {
         names.push_back("member-with-a-rather-long-name-" + std::to_string(i) + ".txt");
     fill(names, 60);
     TArchiverDefinition zip = TArchiverDefinition::defaults(TArchiverDefinition::kZip);
-    int result = ArchiverRun::run(zip.Extract, L"/t/a.zip", L"", m_panel, zip, ArchiverRun::kExtract);
+    int result =
+        ArchiverRun::run(zip.Extract, L"/t/a.zip", L"", m_panel, zip, ArchiverRun::kExtract);
     ASSERT_GE(Recorder::lines.size(), 2u);
     std::string all;
     for (const std::string& line : Recorder::lines) {

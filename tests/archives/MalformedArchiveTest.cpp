@@ -1,6 +1,6 @@
 #include "archives/ArchiveRecognizer.h"
-#include "archives/MemoryArchiveSource.h"
 #include "archives/MemberPath.h"
+#include "archives/MemoryArchiveSource.h"
 #include "tests/archives/ArchiveBuilder.h"
 #include "tests/archives/ListingHelpers.h"
 
@@ -86,10 +86,10 @@ std::vector<std::string> everySample() {
     std::vector<test::BuiltMember> members = {
         {"docs/readme.txt", "hello\n"}, {"a/b/", "", true}, {"top.txt", "top\n"}};
     std::vector<std::string> out = {
-        ArchiveBuilder::zip(members),    ArchiveBuilder::rar(members),
+        ArchiveBuilder::zip(members),       ArchiveBuilder::rar(members),
         ArchiveBuilder::rar(members, true), ArchiveBuilder::ace(members),
-        ArchiveBuilder::ha(members),     ArchiveBuilder::lha(members, 0),
-        ArchiveBuilder::lha(members, 1), ArchiveBuilder::lha(members, 2)};
+        ArchiveBuilder::ha(members),        ArchiveBuilder::lha(members, 0),
+        ArchiveBuilder::lha(members, 1),    ArchiveBuilder::lha(members, 2)};
     for (const char* name : {"sample.zip", "sample.tar", "sample.7z", "sample.arj", "sample.gz",
                              "notes.txt.bz2", "dots.tar"})
         out.push_back(test::readFile(test::fixture(name)));
