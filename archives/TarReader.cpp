@@ -71,14 +71,20 @@ bool readData(ArchiveSource& source, int64_t at, uint64_t size, std::string& dat
 bool TarReader::checksumMatches(const unsigned char* block) {
     uint64_t stored = 0;
     if (!parseNumber(block + 148, 8, stored)) return false;
-    uint64_t sum = 0;
-    int64_t signedSum = 0;
+    // One plain pass the compiler can vectorise: the sum of all bytes and
+    // the count of those with the high bit, which a signed sum (some old
+    // writers made one) counts 256 lower each.
+    uint32_t sum = 0, high = 0;
     for (int i = 0; i < kBlock; ++i) {
-        unsigned char c = i >= 148 && i < 156 ? ' ' : block[i];
-        sum += c;
-        signedSum += static_cast<signed char>(c);
+        sum += block[i];
+        high += block[i] >> 7;
     }
-    // Some old writers summed signed bytes.
+    for (int i = 148; i < 156; ++i) {
+        sum -= block[i];
+        high -= block[i] >> 7;
+    }
+    sum += 8 * ' '; // the checksum field counts as blanks
+    int64_t signedSum = int64_t(sum) - 256 * int64_t(high);
     return stored == sum || int64_t(stored) == signedSum;
 }
 
