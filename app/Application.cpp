@@ -3,6 +3,7 @@
 #include "app/ArchiveCommandKeys.h"
 #include "app/CommandLineCommands.h"
 #include "app/DirectoryCommands.h"
+#include "app/EditorCommands.h"
 #include "app/ExitDirectoryFile.h"
 #include "app/LabelRow.h"
 #include "app/MainLoop.h"
@@ -11,6 +12,7 @@
 #include "app/ProgramCommands.h"
 #include "app/FileCommandKeys.h"
 #include "app/RunCommands.h"
+#include "app/ViewerCommands.h"
 #include "app/Setup.h"
 #include "app/WindowTitle.h"
 #include "console/CConsole.h"
@@ -98,11 +100,8 @@ int Application::startUp(const ProgramArguments& arguments) {
     Help::loadHelp();
     setUpLocaleFormats(m_console);
 
-    if (!arguments.viewFile.empty() || !arguments.editFile.empty()) {
-        std::fputs(arguments.viewFile.empty() ? editorMissingText() : viewerMissingText(), stderr);
-        std::fputc('\n', stderr);
-        return 1;
-    }
+    if (!arguments.viewFile.empty()) return ViewerCommands::viewOnly(arguments.viewFile);
+    if (!arguments.editFile.empty()) return EditorCommands::editOnly(arguments.editFile);
     History::current().startUp(files, settings().MaxHist);
     // Commands' output begins on a fresh line of the user screen, which the
     // panel windows cover (and save) from now on.
@@ -124,8 +123,11 @@ void Application::installCommands() {
     DirectoryCommands::install(keys);
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
+    ViewerCommands::install(keys);
     ArchiveCommandKeys::install(keys);
     RunCommands::attach(*m_loop);
+    EditorCommands::install(keys);
+    EditorCommands::attach(*m_loop);
 }
 
 void Application::setUpPanels() {

@@ -3,6 +3,7 @@
 #include "app/KeyTable.h"
 #include "app/MainLoop.h"
 #include "archives/ArchiveHooks.h"
+#include "archives/ArchiveMemberCopy.h"
 #include "archives/ArchiveOperations.h"
 #include "archives/ArchiveTemp.h"
 #include "console/CConsole.h"
@@ -46,6 +47,12 @@ void ArchiveCommandKeys::install(KeyTable& keys) {
 void ArchiveCommandKeys::removeTemporaryFiles() {
     ArchiveTemp::removeAll();
     TempList::removeAll();
+}
+
+Westring ArchiveCommandKeys::memberCopy(TPanel& panel) {
+    const entry* e = panel.current();
+    if (!panel.inArchive() || !e || e->isDirectory()) return Westring();
+    return ArchiveMemberCopy::localFile(panel, Westring(e->name()));
 }
 
 void ArchiveCommandKeys::copyOrMove(MainLoop& loop, uint32_t code) {
