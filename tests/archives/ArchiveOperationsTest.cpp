@@ -246,6 +246,24 @@ TEST_F(ArchiveOperationsTest, AnEditedMemberGoesBackOnceWhenThePanelLeaves) {
     EXPECT_FALSE(test::fileExists(path)) << "the copy is removed";
 }
 
+TEST_F(ArchiveOperationsTest, F3ViewsAMemberThroughItsLocalCopy) {
+    enter("sample.zip");
+    cursorTo("top.txt");
+    std::string shown = screenWhenWaiting({kbF3});
+    EXPECT_EQ(shown.substr(0, 6), "View: ");
+    EXPECT_NE(shown.find("top"), std::string::npos) << shown;
+    EXPECT_TRUE(active().inArchive());
+}
+
+TEST_F(ArchiveOperationsTest, F4EditsAMemberThatGoesBackOnLeaving) {
+    enter("sample.zip");
+    cursorTo("top.txt");
+    keys({kbF4, 'X', kbF2, kbEsc});
+    EXPECT_EQ(filesOf(m_tree + "/sample.zip").back(), "top.txt 4") << "not before leaving";
+    keys({kbCtrlPgUp});
+    EXPECT_EQ(filesOf(m_tree + "/sample.zip").back(), "top.txt 5");
+}
+
 TEST_F(ArchiveOperationsTest, AnUnchangedMemberRunsNothingOnLeaving) {
     struct stat before {
     }, after{};
