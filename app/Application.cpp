@@ -11,6 +11,7 @@
 #include "app/ProgramCommands.h"
 #include "app/FileCommandKeys.h"
 #include "app/RunCommands.h"
+#include "app/UserMenuCommands.h"
 #include "app/ViewerCommands.h"
 #include "app/Setup.h"
 #include "app/WindowTitle.h"
@@ -126,6 +127,7 @@ void Application::installCommands() {
     RunCommands::attach(*m_loop);
     EditorCommands::install(keys);
     EditorCommands::attach(*m_loop);
+    UserMenuCommands::install(keys);
 }
 
 void Application::setUpPanels() {

@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 
+#include "processes/CommandActions.h"
 #include "shell/EnvironmentTable.h"
+#include "shell/ProgramFiles.h"
 
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -180,8 +182,11 @@ TEST_F(RunCommandTest, ShiftF1OpensTheManualInTheFirstBrowserFound) {
     for (int tries = 0; tries < 3000 && waitpid(-1, nullptr, WNOHANG) >= 0; ++tries)
         usleep(10000);
     prctl(PR_SET_CHILD_SUBREAPER, 0);
+    // A vn of the build tree opens the build tree's manual.
+    const Westring manual = ProgramFiles::current().path(ProgramFiles::kManual);
+    EXPECT_EQ(utf8(manual), std::string(VARNEL_BUILD_DIR) + "/doc/manual/index.html");
     EXPECT_EQ(readFile(bin + "/x-www-browser.url"),
-              "file:///usr/share/doc/varnel/manual/index.html\n");
+              utf8(CommandActions::fileUrl(manual)) + "\n");
 }
 
 TEST_F(RunCommandTest, CommandLineRunsInTheDirectoryThePromptShows) {
