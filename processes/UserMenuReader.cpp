@@ -42,6 +42,10 @@ uint32_t functionKey(int n, wchar_t modifier) {
     return kbFn(n);
 }
 
+void reportIncludeFailure(const Westring& path) {
+    messageBox(L"Unable to open included menu", path.c_str());
+}
+
 } // namespace
 
 uint32_t UserMenuReader::keyCode(const Westring& keyText) {
@@ -58,21 +62,22 @@ uint32_t UserMenuReader::keyCode(const Westring& keyText) {
     return n ? functionKey(n, upper[0]) : 0;
 }
 
-int UserMenuReader::read(MenuStore& store, const Westring& path) {
-    return readInto(store, path, 0);
+int UserMenuReader::read(MenuStore& store, const Westring& path, IncludeFailure failure) {
+    int includesLeft = kMaxIncludes;
+    return readInto(store, path, {failure ? failure : reportIncludeFailure, 0, &includesLeft});
 }
 
-int UserMenuReader::readInto(MenuStore& store, const Westring& path, int depth) {
+int UserMenuReader::readInto(MenuStore& store, const Westring& path, Reading reading) {
     TextFileReader file;
     const int error = file.open(path);
     if (error) return error;
-    readLines(store, file, PathName::directoryPart(path), depth);
+    readLines(store, file, PathName::directoryPart(path), reading);
     return 0;
 }
 
 // Reads lines into `store` until its closing "}" or the end of the file.
 int UserMenuReader::readLines(MenuStore& store, TextFileReader& file, const Westring& directory,
-                              int depth) {
+                              Reading reading) {
     int length = 0;
     while (const wchar_t* text = file.readLine(length)) {
         const Westring raw(text, length);
@@ -81,11 +86,11 @@ int UserMenuReader::readLines(MenuStore& store, TextFileReader& file, const West
         if (line == L"{" && !store.empty() && store.last().commands.empty() &&
             !store.last().submenu) {
             store.last().submenu = std::make_unique<MenuStore>();
-            readLines(*store.last().submenu, file, directory, depth);
+            readLines(*store.last().submenu, file, directory, reading);
             continue;
         }
         if (raw.length() >= 9 && raw.left(9) == L"!include ") {
-            include(store, raw.substr(9).trimmed(), directory, depth);
+            include(store, raw.substr(9).trimmed(), directory, reading);
             continue;
         }
         if (raw.empty()) continue;
@@ -105,12 +110,13 @@ int UserMenuReader::readLines(MenuStore& store, TextFileReader& file, const West
 }
 
 void UserMenuReader::include(MenuStore& store, const Westring& name, const Westring& directory,
-                             int depth) {
+                             Reading reading) {
     Westring path = name;
     if (!path.empty() && path[0] != L'/' && !directory.empty())
         path = PathName::withTrailingSeparator(directory) + path;
-    if (depth >= kMaxIncludeDepth || readInto(store, path, depth + 1) != 0)
-        messageBox(L"Unable to open included menu", path.c_str());
+    if (reading.depth >= kMaxIncludeDepth || --*reading.includesLeft < 0 ||
+        readInto(store, path, {reading.failure, reading.depth + 1, reading.includesLeft}) != 0)
+        reading.failure(path);
 }
 
 Westring UserMenuReader::locate(const Westring& directory, const Westring& userMenu,
