@@ -67,12 +67,16 @@ const MenuEntry* UserMenuWindow::chooseAt(const MenuStore& menu, const Westring&
     int selected = 0;
     Dialog box(left, top, left + inner + 1, top + rows + 1, colours[ccMenu]);
     box.writeCentred(-1, L" " + (title.empty() ? Westring(L"User  Menu") : title) + L" ");
-    box.addListBoxWestring(0, 0, 1, inner, rows, &lines, &selected, -1);
+    const int list = box.addListBoxWestring(0, 0, 1, inner, rows, &lines, &selected, -1);
     for (;;) {
         const int key = box.run();
         if (key == 27) return nullptr;
         const int chosen = key == 13 ? selected : menu.find(static_cast<uint32_t>(key));
         if (chosen < 0) continue;
+        // The bar goes to the entry a key chose, where Esc from its submenu
+        // comes back to.
+        selected = chosen;
+        box.draw(list);
         const MenuEntry& entry = menu.at(chosen);
         if (!entry.submenu) return &entry;
         if (const MenuEntry* inSubmenu =

@@ -14,7 +14,7 @@ using test::fileExists;
 using test::readFile;
 
 // Reads an Exec value back as a launcher does: first the value's escapes,
-// then the quoting of arguments. Returns the arguments.
+// then the quoting of arguments, then the field codes of each argument.
 std::vector<std::string> execArguments(const std::string& value) {
     std::string unescaped;
     for (size_t i = 0; i < value.size(); ++i) {
@@ -40,16 +40,16 @@ std::vector<std::string> execArguments(const std::string& value) {
             if (inWord) arguments.push_back(word);
             word.clear();
             inWord = false;
-        } else if (c == '%' && i + 1 < unescaped.size() && unescaped[i + 1] == '%') {
-            word += '%';
-            ++i;
-            inWord = true;
         } else {
             word += c;
             inWord = true;
         }
     }
     if (inWord) arguments.push_back(word);
+    // Field codes, "%%" among them, are expanded in each argument.
+    for (std::string& argument : arguments)
+        for (size_t at = 0; (at = argument.find("%%", at)) != std::string::npos; ++at)
+            argument.erase(at, 1);
     return arguments;
 }
 
@@ -63,7 +63,7 @@ std::string lineOf(const std::string& text, const std::string& key) {
 class DesktopEntryTest : public test::ProcessTest {
 protected:
     DesktopEntryTest() {
-        const char* home = sessionEnvironment().lookup("HOME");
+        const char* home = sessionEnvironment().find("HOME");
         m_home = home ? home : "";
         sessionEnvironment().set("HOME", dir.path().c_str());
     }

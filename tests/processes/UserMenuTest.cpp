@@ -53,7 +53,7 @@ TEST_F(UserMenuTest, KeyTextsNameKeys) {
     } cases[] = {
         {L"a", 'a'},         {L"A", 'a'},          {L"7", '7'},         {L"F5", kbF5},
         {L"f12", kbF12},     {L"SF2", kbShiftF2},  {L"CF1", kbCtrlF1},  {L"AF10", kbAltF10},
-        {L"F13", 0},         {L"F0", 0},           {L"F", 0},           {L"XF1", 0},
+        {L"F13", 0},         {L"F0", 0},           {L"F", 'f'},         {L"XF1", 0},
         {L"CF", 0},          {L"ab", 0},           {L"F1x", 0},
     };
     for (const auto& c : cases) {
@@ -206,7 +206,7 @@ TEST_F(UserMenuTest, AFailingLineEndsItsRepetitionsAndTheNextLineRuns) {
         left.entries[left.count - 1]->tagged = 1;
     }
     left.recountTags();
-    EXPECT_EQ(run({L"echo !t >> seen.txt; test !t != b", L"echo next > next.txt"}), 0);
+    EXPECT_EQ(run({L"echo !t >> seen.txt; case !t in b) exit 3;; esac", L"echo next > next.txt"}), 0);
     EXPECT_EQ(readFile(dir / "seen.txt"), "a\nb\n");
     EXPECT_EQ(readFile(dir / "next.txt"), "next\n");
 }
