@@ -19,6 +19,8 @@ uint8_t DesktopObjects::s_terminal = 0;
 namespace {
 
 constexpr int kTitleLength = 250;
+constexpr int kFieldColumn = 8;
+constexpr int kFieldWidth = 33;
 
 Westring fullPath(const TPanel& panel, const entry& e) {
     return PathName::withTrailingSeparator(panel.path) + e.name();
@@ -39,13 +41,14 @@ bool DesktopObjects::askOne(const Westring& name, bool executable, Westring& tit
     CConsole& console = *CConsole::current();
     Westring shown = name;
     shortenPath(shown, console.columns() - 10);
-    const int width = std::max(40, (shown.length() + 1) / 2 * 2 + 4);
+    // Wide enough for the title field (column 8, 33 cells) inside the frame.
+    const int width = std::max(kFieldColumn + kFieldWidth + 3, (shown.length() + 1) / 2 * 2 + 4);
     Dialog box(-1, -2, width, executable ? 10 : 8, colours[ccMessages]);
     box.writeCentred(0, Westring(L"Make an object for"));
     box.writeCentred(1, shown);
     box.writeText(1, 3, Westring(L"Title:"));
-    box.addStringField(8, 3, 1, &title, 33, kTitleLength, FieldHistory::kNone);
-    if (executable) box.addCheckBox(8, 5, 1, &s_terminal, "Terminal session", true);
+    box.addStringField(kFieldColumn, 3, 1, &title, kFieldWidth, kTitleLength, FieldHistory::kNone);
+    if (executable) box.addCheckBox(kFieldColumn, 5, 1, &s_terminal, "Terminal session", true);
     return box.run() == 13;
 }
 
