@@ -12,8 +12,10 @@
 #include "app/FileCommandKeys.h"
 #include "app/RunCommands.h"
 #include "app/UserMenuCommands.h"
+#include "app/SyntaxColourer.h"
 #include "app/ViewerCommands.h"
 #include "app/Setup.h"
+#include "app/TreeCommands.h"
 #include "app/WindowTitle.h"
 #include "console/CConsole.h"
 #include "console/CUserScreen.h"
@@ -98,6 +100,7 @@ int Application::startUp(const ProgramArguments& arguments) {
     loadConfiguration();
     fitScreen();
     Help::loadHelp();
+    SyntaxColourer::install();
     setUpLocaleFormats(m_console);
 
     if (!arguments.viewFile.empty()) return ViewerCommands::viewOnly(arguments.viewFile);
@@ -124,6 +127,7 @@ void Application::installCommands() {
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
     ViewerCommands::install(keys);
+    TreeCommands::install(keys);
     RunCommands::attach(*m_loop);
     EditorCommands::install(keys);
     EditorCommands::attach(*m_loop);

@@ -6,6 +6,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/ShortenPath.h"
 #include "foundation/FileNameCodec.h"
+#include "panels/CTreeSet.h"
 #include "panels/PanelNavigation.h"
 #include "panels/TPanel.h"
 #include "processes/CommandRunner.h"
@@ -119,7 +120,9 @@ int CommandExecutor::resolveDirectory(const Westring& base, const Westring& argu
         messageBox(L"Invalid path", text.c_str());
         return EINVAL;
     }
-    if (!isDirectory(target)) {
+    // A name that is no directory here may still be one the tree knows.
+    if (!isDirectory(target)) target = CTreeSet::instance().lookup(name);
+    if (target.empty() || !isDirectory(target)) {
         messageBox(L"Invalid directory", text.c_str());
         return ENOENT;
     }

@@ -235,13 +235,10 @@ TEST_F(AppTest, LabelsFollowTheModifiersWhileADialogIsOpen) {
 // Keys and menu items whose commands come later may open their own windows
 // then, but none may change the panels, the command line or run it now.
 TEST_F(AppTest, KeysOfCommandsStillToComeDoNothingElse) {
-    const std::vector<uint32_t> keysToCome = {kbF3,        kbF4,        kbAltF1,     kbAltF2,
-                                              kbAltF7,     kbAltF10,    kbCtrl('a'), kbCtrl('c'),
-                                              kbCtrlI,     kbCtrl('k'), kbCtrl('q'), kbCtrlM,
-                                              kbCtrlShiftM};
+    const std::vector<uint32_t> keysToCome = {kbF3,    kbF4,        kbAltF7,     kbCtrl('a'),
+                                              kbCtrlI, kbCtrl('c'), kbCtrl('k')};
     const std::vector<uint32_t> menuItemsToCome = {
-        MenuCode::kTreeLeft, MenuCode::kTreeRight, MenuCode::kFileDateTime,
-        MenuCode::kEditAssociations, MenuCode::kEditUserMenu};
+        MenuCode::kFileDateTime, MenuCode::kEditAssociations, MenuCode::kEditUserMenu};
     std::vector<uint32_t> codes = keysToCome;
     codes.insert(codes.end(), menuItemsToCome.begin(), menuItemsToCome.end());
     start();
