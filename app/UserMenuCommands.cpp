@@ -57,5 +57,6 @@ void UserMenuCommands::guiFileWindow(MainLoop& loop, uint32_t) {
 
 void UserMenuCommands::manual(MainLoop& loop, uint32_t) {
     const Westring manual = ProgramFiles::current().path(ProgramFiles::kManual);
-    if (CommandActions::openManual(loop.activePanel(), manual)) loop.setRedraw(MainLoop::kRedrawAll);
+    if (CommandActions::openManual(loop.activePanel(), manual))
+        loop.setRedraw(MainLoop::kRedrawAll);
 }

@@ -111,10 +111,9 @@ int CommandExecutor::resolveDirectory(const Westring& base, const Westring& argu
                                       Westring& target) {
     Westring text = argument;
     if (text.empty()) text = L"~";
-    const Westring name =
-        expand ? FileNameCodec::toWide(
-                     sessionEnvironment().expand(FileNameCodec::toBytes(text).c_str()))
-               : text;
+    const Westring name = expand ? FileNameCodec::toWide(sessionEnvironment().expand(
+                                       FileNameCodec::toBytes(text).c_str()))
+                                 : text;
     target = PanelNavigation::normalise(base, name);
     if (target.empty() || target.length() > TPanel::kMaxPath) {
         messageBox(L"Invalid path", text.c_str());

@@ -85,8 +85,8 @@ Westring DesktopEntry::execArgument(const Westring& path) {
 
 Estring DesktopEntry::text(const Westring& title, const Westring& filePath, bool executable,
                            bool terminal) {
-    const Westring exec = executable ? execArgument(filePath)
-                                     : Westring(L"xdg-open ") + execArgument(filePath);
+    const Westring exec =
+        executable ? execArgument(filePath) : Westring(L"xdg-open ") + execArgument(filePath);
     Westring text = L"#!/usr/bin/env xdg-open\n\n";
     text += L"[Desktop Entry]\n";
     text += L"Version=1.0\n";
@@ -116,8 +116,8 @@ int DesktopEntry::write(const Westring& desktopDirectory, const Westring& title,
                         const Westring& filePath, bool terminal) {
     const Estring directory = FileNameCodec::toBytes(desktopDirectory);
     if (mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) return errno;
-    const Estring target = FileNameCodec::toBytes(
-        PathName::withTrailingSeparator(desktopDirectory) + fileName(title));
+    const Estring target =
+        FileNameCodec::toBytes(PathName::withTrailingSeparator(desktopDirectory) + fileName(title));
     // Written beside the old launcher and renamed over it, so a failed write
     // never leaves a broken one and a link in its place is replaced, not
     // followed.

@@ -119,8 +119,7 @@ void UserMenuReader::include(MenuStore& store, const Westring& name, const Westr
         reading.failure(path);
 }
 
-Westring UserMenuReader::locate(const Westring& directory, const Westring& userMenu,
-                                bool global) {
+Westring UserMenuReader::locate(const Westring& directory, const Westring& userMenu, bool global) {
     if (!global) {
         Westring dir = PathName::withoutTrailingSeparator(directory);
         for (;;) {

@@ -35,7 +35,8 @@ std::vector<Westring> namesFor(const TPanel& panel, bool perFile) {
 
 class EntryRun {
 public:
-    EntryRun(TPanel& active, const UserMenuRunner::Ask& ask) : m_panel(active), m_directory(active.path) {
+    EntryRun(TPanel& active, const UserMenuRunner::Ask& ask)
+        : m_panel(active), m_directory(active.path) {
         m_context.active = &active;
         m_context.other = active.other;
         m_context.commandChar =
@@ -129,8 +130,10 @@ Westring UserMenuRunner::unquote(const Westring& word, bool& quoted) {
         const wchar_t c = word[i];
         const wchar_t next = i + 1 < word.length() ? word[i + 1] : 0;
         if (quote == L'\'') {
-            if (c == L'\'') quote = 0;
-            else out += c;
+            if (c == L'\'')
+                quote = 0;
+            else
+                out += c;
         } else if (quote == L'"') {
             if (c == L'"') {
                 quote = 0;

@@ -160,8 +160,10 @@ bool Manual::line(const std::string& raw, int number) {
     }
     if (!text.empty() && text[0] == '#') return true;
     if (trim(text).empty()) {
-        if (m_block != kPre) close();
-        else m_body << "\n";
+        if (m_block != kPre)
+            close();
+        else
+            m_body << "\n";
         return true;
     }
     if (text.compare(0, 4, "=== ") == 0) {
@@ -193,8 +195,10 @@ bool Manual::line(const std::string& raw, int number) {
         return true;
     }
     if (text.compare(0, 2, "- ") == 0) {
-        if (m_block == kList) m_body << "</li>\n<li>";
-        else open(kList, "<ul>\n<li>");
+        if (m_block == kList)
+            m_body << "</li>\n<li>";
+        else
+            open(kList, "<ul>\n<li>");
         m_body << escape(trim(text.substr(2)));
         return true;
     }
@@ -208,8 +212,10 @@ bool Manual::line(const std::string& raw, int number) {
         m_body << escape(content) << "\n";
         return true;
     }
-    if (m_block == kParagraph) m_body << "\n";
-    else open(kParagraph, "<p>");
+    if (m_block == kParagraph)
+        m_body << "\n";
+    else
+        open(kParagraph, "<p>");
     m_body << escape(trim(text));
     return true;
 }

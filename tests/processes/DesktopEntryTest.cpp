@@ -1,5 +1,5 @@
-#include "console/KeyCodes.h"
 #include "processes/DesktopEntry.h"
+#include "console/KeyCodes.h"
 #include "processes/DesktopObjects.h"
 #include "processes/GuiFileWindow.h"
 #include "shell/EnvironmentTable.h"
@@ -31,9 +31,12 @@ std::vector<std::string> execArguments(const std::string& value) {
     for (size_t i = 0; i < unescaped.size(); ++i) {
         const char c = unescaped[i];
         if (quoted) {
-            if (c == '"') quoted = false;
-            else if (c == '\\' && i + 1 < unescaped.size()) word += unescaped[++i];
-            else word += c;
+            if (c == '"')
+                quoted = false;
+            else if (c == '\\' && i + 1 < unescaped.size())
+                word += unescaped[++i];
+            else
+                word += c;
         } else if (c == '"') {
             quoted = inWord = true;
         } else if (c == ' ') {
@@ -68,8 +71,10 @@ protected:
         sessionEnvironment().set("HOME", dir.path().c_str());
     }
     ~DesktopEntryTest() override {
-        if (m_home.empty()) sessionEnvironment().remove("HOME");
-        else sessionEnvironment().set("HOME", m_home.c_str());
+        if (m_home.empty())
+            sessionEnvironment().remove("HOME");
+        else
+            sessionEnvironment().set("HOME", m_home.c_str());
     }
     Westring wpath(const std::string& path) { return Westring::fromUtf8(path.c_str()); }
 
@@ -81,8 +86,8 @@ protected:
 
     // desktop-file-validate's verdict; its output goes into the failure.
     bool validates(const std::string& file) {
-        const std::string command = "desktop-file-validate '" + file + "' > '" +
-                                    (dir / "validate.out") + "' 2>&1";
+        const std::string command =
+            "desktop-file-validate '" + file + "' > '" + (dir / "validate.out") + "' 2>&1";
         const bool ok = system(command.c_str()) == 0;
         if (!ok) ADD_FAILURE() << readFile(dir / "validate.out");
         return ok;
@@ -97,10 +102,8 @@ TEST_F(DesktopEntryTest, LaunchersForProgramsAndDocumentsValidateAndStartThatFil
         const char* name;
         bool executable;
     } cases[] = {
-        {"tool", true},
-        {"notes.txt", false},
-        {"my $HOME tool", true},
-        {"it's \"100%\" (done) & <more> `x` \\ ~!", false},
+        {"tool", true},          {"notes.txt", false},
+        {"my $HOME tool", true}, {"it's \"100%\" (done) & <more> `x` \\ ~!", false},
         {"tab\there", true},
     };
     for (const auto& c : cases) {

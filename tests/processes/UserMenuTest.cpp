@@ -51,10 +51,10 @@ TEST_F(UserMenuTest, KeyTextsNameKeys) {
         const wchar_t* text;
         uint32_t code;
     } cases[] = {
-        {L"a", 'a'},         {L"A", 'a'},          {L"7", '7'},         {L"F5", kbF5},
-        {L"f12", kbF12},     {L"SF2", kbShiftF2},  {L"CF1", kbCtrlF1},  {L"AF10", kbAltF10},
-        {L"F13", 0},         {L"F0", 0},           {L"F", 'f'},         {L"XF1", 0},
-        {L"CF", 0},          {L"ab", 0},           {L"F1x", 0},
+        {L"a", 'a'},     {L"A", 'a'},         {L"7", '7'},        {L"F5", kbF5},
+        {L"f12", kbF12}, {L"SF2", kbShiftF2}, {L"CF1", kbCtrlF1}, {L"AF10", kbAltF10},
+        {L"F13", 0},     {L"F0", 0},          {L"F", 'f'},        {L"XF1", 0},
+        {L"CF", 0},      {L"ab", 0},          {L"F1x", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Westring(c.text).toUtf8().c_str());
@@ -106,15 +106,15 @@ TEST_F(UserMenuTest, FilesThatIncludeThemselvesEndSoon) {
     static int* counter = nullptr;
     counter = &failures;
     MenuStore once;
-    ASSERT_EQ(UserMenuReader::read(once, wpath(dir / "loop.mnu"),
-                                   [](const Westring&) { ++*counter; }),
-              0);
+    ASSERT_EQ(
+        UserMenuReader::read(once, wpath(dir / "loop.mnu"), [](const Westring&) { ++*counter; }),
+        0);
     EXPECT_EQ(once.count(), 9); // the file and eight nested includes
     EXPECT_EQ(failures, 1);
     MenuStore broad;
-    ASSERT_EQ(UserMenuReader::read(broad, wpath(dir / "many.mnu"),
-                                   [](const Westring&) { ++*counter; }),
-              0);
+    ASSERT_EQ(
+        UserMenuReader::read(broad, wpath(dir / "many.mnu"), [](const Westring&) { ++*counter; }),
+        0);
     EXPECT_LE(broad.count(), 65);
 }
 
@@ -206,7 +206,8 @@ TEST_F(UserMenuTest, AFailingLineEndsItsRepetitionsAndTheNextLineRuns) {
         left.entries[left.count - 1]->tagged = 1;
     }
     left.recountTags();
-    EXPECT_EQ(run({L"echo !t >> seen.txt; case !t in b) exit 3;; esac", L"echo next > next.txt"}), 0);
+    EXPECT_EQ(run({L"echo !t >> seen.txt; case !t in b) exit 3;; esac", L"echo next > next.txt"}),
+              0);
     EXPECT_EQ(readFile(dir / "seen.txt"), "a\nb\n");
     EXPECT_EQ(readFile(dir / "next.txt"), "next\n");
 }
@@ -256,10 +257,8 @@ TEST_F(UserMenuTest, UnquoteReadsWordsAsTheShellDoes) {
         const char* text;
         bool quoted;
     } cases[] = {
-        {L"plain", "plain", false},
-        {L"'a b'", "a b", true},
-        {L"'it'\\''s'", "it's", true},
-        {L"\"a \\\"b\\\" \\x\"", "a \"b\" \\x", true},
+        {L"plain", "plain", false},    {L"'a b'", "a b", true},
+        {L"'it'\\''s'", "it's", true}, {L"\"a \\\"b\\\" \\x\"", "a \"b\" \\x", true},
         {L"a\\ b", "a b", true},
     };
     for (const auto& c : cases) {
@@ -278,8 +277,14 @@ namespace {
 // create the marker file.
 TEST_F(UserMenuTest, HostileNamesThroughEveryMacroRunNothingElse) {
     const char* const names[] = {
-        "$(touch MARK)", "`touch MARK`",       "a;touch MARK", "'; touch MARK; '",
-        "\"; touch MARK; \"", "x\\'$(touch MARK)", "a\ntouch MARK", "-rf",
+        "$(touch MARK)",
+        "`touch MARK`",
+        "a;touch MARK",
+        "'; touch MARK; '",
+        "\"; touch MARK; \"",
+        "x\\'$(touch MARK)",
+        "a\ntouch MARK",
+        "-rf",
         "--checkpoint-action=exec=touch MARK",
     };
     const wchar_t* line = L"cat !f !F !l !lf !L !Lf !p !s !P !S !@ !i !t !tx !x ! !n !! "
