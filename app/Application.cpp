@@ -12,6 +12,7 @@
 #include "app/ProgramCommands.h"
 #include "app/FileCommandKeys.h"
 #include "app/RunCommands.h"
+#include "app/UserMenuCommands.h"
 #include "app/SyntaxColourer.h"
 #include "app/ViewerCommands.h"
 #include "app/Setup.h"
@@ -132,6 +133,7 @@ void Application::installCommands() {
     RunCommands::attach(*m_loop);
     EditorCommands::install(keys);
     EditorCommands::attach(*m_loop);
+    UserMenuCommands::install(keys);
 }
 
 void Application::setUpPanels() {
