@@ -3,6 +3,7 @@
 #include "app/CommandLineCommands.h"
 #include "app/DirectoryCommands.h"
 #include "app/ExitDirectoryFile.h"
+#include "app/FileDetailCommands.h"
 #include "app/LabelRow.h"
 #include "app/MainLoop.h"
 #include "app/PanelKeyCommands.h"
@@ -123,6 +124,7 @@ void Application::installCommands() {
     DirectoryCommands::install(keys);
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
+    FileDetailCommands::install(keys);
     RunCommands::attach(*m_loop);
 }
 
