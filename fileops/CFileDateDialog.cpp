@@ -102,9 +102,10 @@ void CFileDateDialog::addDateFields() {
         const Field field = order[i];
         const int x = 6 + 6 * i;
         addStaticText(x, 3, field == kMonth ? "Mon" : field == kDay ? "Day" : "Year");
+        // One cell more than the digits, for the cursor after the last one.
         const int width = field == kYear ? 4 : 2;
         m_fieldIndex[field] = addElement(
-            new DigitField(this, x, 4, &m_text[field], width, width, FieldHistory::kNone), 1);
+            new DigitField(this, x, 4, &m_text[field], width + 1, width, FieldHistory::kNone), 1);
     }
 }
 
@@ -115,7 +116,7 @@ void CFileDateDialog::addTimeFields() {
         const int x = first + 6 * i;
         addStaticText(x, 6, labels[i]);
         m_fieldIndex[kHour + i] = addElement(
-            new DigitField(this, x, 7, &m_text[kHour + i], 2, 2, FieldHistory::kNone), 1);
+            new DigitField(this, x, 7, &m_text[kHour + i], 3, 2, FieldHistory::kNone), 1);
     }
     if (!m_clock12) return;
     m_amIndex = addRadioButton(21, 6, 1, &m_pm, 0, "_AM");
