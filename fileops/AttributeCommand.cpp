@@ -93,11 +93,11 @@ void AttributeCommand::readBack(const Westring& path, entry& e) {
     e.mode = uint16_t(status.st_mode);
     e.owner = uint16_t(status.st_uid);
     e.group = uint16_t(status.st_gid);
-    e.attributes = uint16_t((e.attributes & ~kEntryReadOnly) |
-                            (entryIsReadOnly(status.st_mode, status.st_uid, status.st_gid,
-                                             getuid(), getgid())
-                                 ? kEntryReadOnly
-                                 : 0));
+    e.attributes =
+        uint16_t((e.attributes & ~kEntryReadOnly) |
+                 (entryIsReadOnly(status.st_mode, status.st_uid, status.st_gid, getuid(), getgid())
+                      ? kEntryReadOnly
+                      : 0));
 }
 
 bool AttributeCommand::applyWithRetry(const Westring& path, entry& e, const PermissionGrid& grid,

@@ -50,9 +50,10 @@ void CFileAttributeDialog::addGrid(PermissionGrid& grid) {
     for (int row = 0; row < 3; ++row) {
         addStaticText(1, 3 + row, labels[row]);
         for (int column = 0; column < 4; ++column)
-            m_rowBoxes[row][column] = addElement(
-                new PermissionBox(this, 8 + 4 * column, 3 + row, grid, row, column, m_rowBoxes[row]),
-                column == 0 ? 1 : 0);
+            m_rowBoxes[row][column] =
+                addElement(new PermissionBox(this, 8 + 4 * column, 3 + row, grid, row, column,
+                                             m_rowBoxes[row]),
+                           column == 0 ? 1 : 0);
     }
 }
 

@@ -39,7 +39,8 @@ CFileCaseDialog::CFileCaseDialog(const Westring& subject, Choices& choices)
     static const char keys[] = "lumnwpierdf";
     int next = 0;
     for (int i = 0; i < ok && keys[next]; ++i)
-        if (element(i)->typeId() != DialogElement::kStaticText) element(i)->setKey(uint32_t(keys[next++]));
+        if (element(i)->typeId() != DialogElement::kStaticText)
+            element(i)->setKey(uint32_t(keys[next++]));
     element(ok)->setKey('o');
     setFocus(1 + choices.nameMode);
 }

@@ -59,7 +59,8 @@ CaseCommand::CaseCommand(const CFileCaseDialog::Choices& choices)
 
 int CaseCommand::renameInPlace(const Westring& path, const Westring& name) {
     const Estring from = fileNameToBytes(path);
-    const Estring to = fileNameToBytes(PathName::withTrailingSeparator(PathName::directoryPart(path)) + name);
+    const Estring to =
+        fileNameToBytes(PathName::withTrailingSeparator(PathName::directoryPart(path)) + name);
     struct stat source, target;
     if (lstat(from.c_str(), &source) != 0) return errno;
     if (lstat(to.c_str(), &target) == 0) {
@@ -174,8 +175,8 @@ void CaseCommand::run(TPanel& panel) {
     choices.files = s.CaseModFiles;
     int result;
     {
-        CFileCaseDialog dialog(several ? taggedSubject(panel.taggedCount) : Westring(current->name()),
-                               choices);
+        CFileCaseDialog dialog(
+            several ? taggedSubject(panel.taggedCount) : Westring(current->name()), choices);
         result = dialog.run();
     }
     const char modes[3] = {CFileCaseDialog::kModes[choices.nameMode],

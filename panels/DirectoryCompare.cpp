@@ -24,8 +24,8 @@ DirectoryCompare::DirectoryCompare(TPanel& active, TPanel& other, const CompareO
 
 bool DirectoryCompare::comparable(const TPanel& active, const TPanel& other) {
     for (const TPanel* panel : {&active, &other})
-        if (!panel->visible || panel->kind != kPanelFiles ||
-            panel->style == Settings::kStyleTree || panel->count == 0)
+        if (!panel->visible || panel->kind != kPanelFiles || panel->style == Settings::kStyleTree ||
+            panel->count == 0)
             return false;
     return true;
 }
@@ -47,13 +47,12 @@ void DirectoryCompare::clearTags(TPanel& panel) {
 void DirectoryCompare::tagUnmatchedInOther() {
     for (int i = 0; i < m_other.count; ++i) {
         entry& e = *m_other.entries[i];
-        e.tagged = m_options.unmatched && !e.isDirectory() && !isSystemName(e.name()) &&
-                   matchesMask(e);
+        e.tagged =
+            m_options.unmatched && !e.isDirectory() && !isSystemName(e.name()) && matchesMask(e);
     }
 }
 
-void DirectoryCompare::decideByDate(const entry& a, const entry& b, bool& tagA,
-                                    bool& tagB) const {
+void DirectoryCompare::decideByDate(const entry& a, const entry& b, bool& tagA, bool& tagB) const {
     const int64_t ta = packedTime(a), tb = packedTime(b);
     switch (m_options.dateMode) {
     case CompareOptions::kNewer:
@@ -72,8 +71,7 @@ void DirectoryCompare::decideByDate(const entry& a, const entry& b, bool& tagA,
     }
 }
 
-void DirectoryCompare::decideBySize(const entry& a, const entry& b, bool& tagA,
-                                    bool& tagB) const {
+void DirectoryCompare::decideBySize(const entry& a, const entry& b, bool& tagA, bool& tagB) const {
     switch (m_options.sizeMode) {
     case CompareOptions::kLarger:
         tagA = tagA || a.size > b.size;

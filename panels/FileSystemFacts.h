@@ -10,7 +10,7 @@ struct FileSystemFacts {
     uint64_t blockSize = 0;
     uint64_t totalBytes = 0;
     uint64_t freeBytes = 0;
-    Westring label;      // empty when the device has none
+    Westring label; // empty when the device has none
     Westring mountPoint;
     Westring typeName;   // empty when unknown
     uint64_t serial = 0; // the file-system id; 0 when there is none

@@ -42,14 +42,13 @@ Westring expandTabs(const Westring& text, int tabWidth) {
 
 } // namespace
 
-int (*InfoPanelPainter::fileSystemQuery)(const Westring&, FileSystemFacts&) =
-    FileSystemFacts::query;
+int (*InfoPanelPainter::fileSystemQuery)(const Westring&,
+                                         FileSystemFacts&) = FileSystemFacts::query;
 MachineMemory (*InfoPanelPainter::memoryQuery)() = MachineMemory::query;
 Westring InfoPanelPainter::programTitle = L"Varnel";
 
 InfoPanelPainter::InfoPanelPainter(const TPanel& other, PanelCanvas& canvas)
-    : m_other(other), m_canvas(canvas), m_attribute(colours[ccPanel]),
-      m_inner(canvas.width() - 2) {
+    : m_other(other), m_canvas(canvas), m_attribute(colours[ccPanel]), m_inner(canvas.width() - 2) {
     m_numberEnd = std::min(m_inner - 38, 13) + 11;
 }
 
@@ -165,7 +164,8 @@ bool InfoPanelPainter::paintDirectory() {
     if (!facts.typeName.empty()) lines.push_back(Westring(L"File System : ") + facts.typeName);
     if (facts.serial != 0) {
         char serial[40];
-        std::snprintf(serial, sizeof serial, "Serial No   : %llX", (unsigned long long)facts.serial);
+        std::snprintf(serial, sizeof serial, "Serial No   : %llX",
+                      (unsigned long long)facts.serial);
         lines.push_back(Westring::fromLatin1(serial));
     }
     paintInfoLines(lines);

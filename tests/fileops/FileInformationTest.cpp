@@ -29,7 +29,8 @@ TEST_F(FileInformationTest, RowsOfAFile) {
     EXPECT_EQ(valueOf(rows, "Target"), "(none)");
     const passwd* user = getpwuid(getuid());
     ASSERT_NE(user, nullptr);
-    EXPECT_EQ(valueOf(rows, "Owner"), std::string(user->pw_name) + "(" + std::to_string(getuid()) + ")");
+    EXPECT_EQ(valueOf(rows, "Owner"),
+              std::string(user->pw_name) + "(" + std::to_string(getuid()) + ")");
 }
 
 TEST_F(FileInformationTest, TypesAndLinkTargets) {
@@ -38,7 +39,8 @@ TEST_F(FileInformationTest, TypesAndLinkTargets) {
     symlink("missing", (source + "/bad").c_str());
     mkfifo((source + "/fifo").c_str(), 0644);
     EXPECT_EQ(valueOf(FileInformation::rowsFor(wide(source + "/d")), "Type"), "Directory");
-    EXPECT_EQ(valueOf(FileInformation::rowsFor(wide(source + "/fifo")), "Type"), "Named Pipe (FIFO)");
+    EXPECT_EQ(valueOf(FileInformation::rowsFor(wide(source + "/fifo")), "Type"),
+              "Named Pipe (FIFO)");
     const auto good = FileInformation::rowsFor(wide(source + "/good"));
     EXPECT_EQ(valueOf(good, "Type"), "Symbolic Link");
     EXPECT_EQ(valueOf(good, "Target"), "d");

@@ -29,7 +29,8 @@ protected:
     static std::string tagged(const TPanel& panel) {
         std::string out;
         for (int i = 0; i < panel.count; ++i)
-            if (panel.entries[i]->tagged) out += (out.empty() ? "" : " ") + utf8(panel.entries[i]->name());
+            if (panel.entries[i]->tagged)
+                out += (out.empty() ? "" : " ") + utf8(panel.entries[i]->name());
         return out;
     }
     bool run(const CompareOptions& options) {

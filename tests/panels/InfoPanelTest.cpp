@@ -108,7 +108,7 @@ TEST_F(InfoPanelTest, DirectoryPicture) {
  250,000,000 bytes free
      5 files use  20,480 bytes in
 )") + std::string(size_t(pad), ' ') +
-                                path + "\n" + test::picture(R"(
+                               path + "\n" + test::picture(R"(
 
        Mount Point : /srv/data
        File System : ext4
