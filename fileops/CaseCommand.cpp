@@ -57,10 +57,11 @@ CaseCommand::CaseCommand(const CFileCaseDialog::Choices& choices)
     : m_nameMode(CFileCaseDialog::kModes[choices.nameMode]),
       m_extensionMode(CFileCaseDialog::kModes[choices.extensionMode]), m_choices(choices) {}
 
-int CaseCommand::renameInPlace(const Westring& path, const Westring& name) {
-    const Estring from = fileNameToBytes(path);
-    const Estring to =
-        fileNameToBytes(PathName::withTrailingSeparator(PathName::directoryPart(path)) + name);
+int CaseCommand::renameInPlace(const Westring& directory, const Westring& name,
+                              const Westring& newName) {
+    const Westring prefix = PathName::withTrailingSeparator(directory);
+    const Estring from = fileNameToBytes(prefix + name);
+    const Estring to = fileNameToBytes(prefix + newName);
     struct stat source, target;
     if (lstat(from.c_str(), &source) != 0) return errno;
     if (lstat(to.c_str(), &target) == 0) {
@@ -80,7 +81,7 @@ CaseCommand::Outcome CaseCommand::rename(const Westring& directory, const Westri
     if (newName.compare(name) == 0) return kGoOn;
     const Westring path = PathName::withTrailingSeparator(directory) + name;
     for (;;) {
-        const int error = renameInPlace(path, newName);
+        const int error = renameInPlace(directory, name, newName);
         if (error == 0) return kGoOn;
         const int answer = FileErrorBox::show(error, path, path);
         if (answer == 'r') continue;

@@ -15,9 +15,10 @@ class CaseCommand {
 public:
     static void run(TPanel& panel);
 
-    // Renames `path` to `name` in the same directory unless the new name is
+    // Renames `name` to `newName` inside `directory` unless the new name is
     // taken by another file. Returns 0 or errno (EEXIST for a taken name).
-    static int renameInPlace(const Westring& path, const Westring& name);
+    static int renameInPlace(const Westring& directory, const Westring& name,
+                             const Westring& newName);
 
 private:
     enum Outcome { kGoOn, kStop };

@@ -133,7 +133,8 @@ void InfoPanelPainter::paintArchive(const PanelArchiveSummary& summary) {
         put(m_numberEnd + 1 - 6, 10,
             EntryFormat::padLeft(compression(summary.uncompressed, summary.compressed), 6) +
                 L" total compression");
-    Westring name = PathName::namePart(summary.file).left(25);
+    const int slash = summary.file.findLast(L'/');
+    const Westring name = summary.file.substr(slash + 1).left(25);
     paintInfoLines({Westring(L"Archive : ") + name, Westring(L"Type    : ") + summary.type});
     putSeparator(m_nextRow);
 }
