@@ -16,14 +16,16 @@ void CompareCommand::compareDirectories(TPanel& active, TPanel& other) {
         if (dialog.execute(options) != 13) return;
     }
     options.store();
+    bool completed;
     {
         // Long compares can be stopped with Break as well as Esc.
         breakFlag = BreakArmed;
         FileContentCompare contents;
-        DirectoryCompare::run(active, other, options, contents);
+        completed = DirectoryCompare::run(active, other, options, contents);
         breakFlag = BreakOff;
     }
     active.redraw = other.redraw = true;
-    if (active.taggedCount == 0 && other.taggedCount == 0)
+    // A stopped compare has not found that nothing differs.
+    if (completed && active.taggedCount == 0 && other.taggedCount == 0)
         messageBox(L"No files meet the specified conditions", nullptr, mbOk | mbMessage);
 }

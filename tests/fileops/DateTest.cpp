@@ -109,4 +109,14 @@ TEST_F(DateTest, PmAddsTwelveHours) {
     EXPECT_EQ(statusOf(path).st_mtime, 1709647640); // 14:07:20
 }
 
+TEST_F(DateTest, NowTakesTheCurrentTime) {
+    const std::string path = file();
+    const time_t before = std::time(nullptr);
+    pushKeys({'n', kbEnter});
+    DateCommand::run(left);
+    const time_t after = std::time(nullptr);
+    EXPECT_GE(statusOf(path).st_mtime, before - 1); // seconds are kept even
+    EXPECT_LE(statusOf(path).st_mtime, after);
+}
+
 } // namespace

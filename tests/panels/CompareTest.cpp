@@ -174,6 +174,20 @@ TEST_F(CompareTest, EscDuringContentsClearsEveryTag) {
     EXPECT_EQ(other.taggedCount, 0);
 }
 
+TEST_F(CompareTest, CommandSaysNothingAfterEsc) {
+    dir.write("a/f", "one");
+    dir.write("b/f", "two");
+    readBoth();
+    settings().CMPContents = true;
+    std::vector<std::string> shown;
+    screen.console().setClockRefresh([&] { shown.push_back(screen.text()); });
+    screen.pushKeys({kbEnter, kbEsc});
+    CompareCommand::compareDirectories(active, other);
+    screen.console().setClockRefresh(nullptr);
+    EXPECT_EQ(shown.size(), 1u); // the dialog only
+    EXPECT_EQ(tagged(active), "");
+}
+
 TEST_F(CompareTest, UnreadableFileIsShownAndCancels) {
     dir.write("a/f", "one");
     dir.write("b/f", "two");
