@@ -15,7 +15,7 @@ public:
                   const int* rowBoxes);
 
     bool handleEvent(const DialogEvent& event) override;
-    int typeId() const override { return kCheckBox3S; }
+    int typeId() const override { return m_grid.threeState() ? kCheckBox3S : kCheckBox; }
 
 protected:
     void set() override;
