@@ -2,6 +2,7 @@
 
 #include "app/CommandLineCommands.h"
 #include "app/DirectoryCommands.h"
+#include "app/EditorCommands.h"
 #include "app/ExitDirectoryFile.h"
 #include "app/FileDetailCommands.h"
 #include "app/LabelRow.h"
@@ -11,7 +12,10 @@
 #include "app/ProgramCommands.h"
 #include "app/FileCommandKeys.h"
 #include "app/RunCommands.h"
+#include "app/SyntaxColourer.h"
+#include "app/ViewerCommands.h"
 #include "app/Setup.h"
+#include "app/TreeCommands.h"
 #include "app/WindowTitle.h"
 #include "console/CConsole.h"
 #include "console/CUserScreen.h"
@@ -96,13 +100,11 @@ int Application::startUp(const ProgramArguments& arguments) {
     loadConfiguration();
     fitScreen();
     Help::loadHelp();
+    SyntaxColourer::install();
     setUpLocaleFormats(m_console);
 
-    if (!arguments.viewFile.empty() || !arguments.editFile.empty()) {
-        std::fputs(arguments.viewFile.empty() ? editorMissingText() : viewerMissingText(), stderr);
-        std::fputc('\n', stderr);
-        return 1;
-    }
+    if (!arguments.viewFile.empty()) return ViewerCommands::viewOnly(arguments.viewFile);
+    if (!arguments.editFile.empty()) return EditorCommands::editOnly(arguments.editFile);
     History::current().startUp(files, settings().MaxHist);
     // Commands' output begins on a fresh line of the user screen, which the
     // panel windows cover (and save) from now on.
@@ -125,7 +127,11 @@ void Application::installCommands() {
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
     FileDetailCommands::install(keys);
+    ViewerCommands::install(keys);
+    TreeCommands::install(keys);
     RunCommands::attach(*m_loop);
+    EditorCommands::install(keys);
+    EditorCommands::attach(*m_loop);
 }
 
 void Application::setUpPanels() {

@@ -27,15 +27,6 @@ int runProgram(int argc, char** argv, const ConsoleWindowFactory& attachWindow);
 // Pre: the console outlives the application. Application thread only.
 class Application {
 public:
-    // The text printed when -v or -e is given: the viewer and the editor
-    // are not part of this program yet.
-    static const char* viewerMissingText() {
-        return "The internal viewer is not available in this version";
-    }
-    static const char* editorMissingText() {
-        return "The internal editor is not available in this version";
-    }
-
     explicit Application(CConsole& console);
     ~Application();
 

@@ -2,7 +2,7 @@
 # User-screen throughput: "cat" of a 20 MiB text file with long and short
 # lines, shown through the pseudo-terminal and the terminal interpreter in the
 # real console window, against "xterm -e cat" of the same file under the same
-# X server, both 80 x 25. Target: ours at most 1.0x xterm's wall time.
+# X server, both 80 x 25. Target: ours at most 0.5x xterm's wall time.
 # Starts its own Xvfb when DISPLAY is unset, and stops it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,4 +56,4 @@ theirs=$(echo "$(now) - $start" | bc)
 echo "file: $bytes bytes; exit code $result; $saved lines kept in the scroll-back"
 printf 'varnel user screen: %.2f s (run %.2f s)\n' "$ours" "$ours_run"
 printf 'xterm -e cat:       %.2f s\n' "$theirs"
-printf 'ratio varnel/xterm: %.2f (target <= 1.0)\n' "$(echo "$ours / $theirs" | bc -l)"
+printf 'ratio varnel/xterm: %.2f (target <= 0.5)\n' "$(echo "$ours / $theirs" | bc -l)"

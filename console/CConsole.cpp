@@ -249,7 +249,9 @@ void CConsole::scroll(int x, int y, int width, int height, int lines, uint8_t at
     const int kept = height - lines;
     if (m_window && kept > 0)
         m_window->copyPixels(x, up ? y + lines : y, width, kept, x, up ? y : y + lines);
-    paintNow(x, up ? y + kept : y, width, lines);
+    // Inside a batch the uncovered rows wait for it: the caller is about to
+    // fill them, and they are then painted once.
+    invalidate(x, up ? y + kept : y, width, lines);
 }
 
 // --- Repainting -------------------------------------------------------------------------

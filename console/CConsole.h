@@ -213,6 +213,12 @@ public:
     // Window side (window thread). A key goes to the attached terminal if
     // there is one, else into the queue, and the cursor shows at once.
     void postKey(uint32_t code, uint32_t state, uint32_t hardwareKey);
+    // Window side: a key press as the window system reports it (keysym,
+    // state, typed character or 0) goes to an attached terminal, which
+    // sends its sequence; false when no terminal is attached or the key is
+    // plain text, which then takes the usual way (postKey or the input
+    // method).
+    bool postTerminalKey(uint32_t keyValue, uint32_t state, uint32_t character);
     // Button, motion and double-click events are dropped while a terminal
     // is attached; wheel events always queue. The state is masked to Shift,
     // Ctrl and Alt.

@@ -1,38 +1,43 @@
 #pragma once
 
-#include "console/Cell.h"
 #include "console/ConsoleTerminal.h"
-#include "foundation/Estring.h"
+#include "console/TerminalCharsets.h"
+#include "console/TerminalKeys.h"
+#include "console/TerminalParser.h"
+#include "console/TerminalRendition.h"
+#include "console/TerminalScreen.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CConsole;
 class Win;
 
 // The user screen's terminal while a command runs on a pseudo-terminal: it
-// interprets the command's output as an xterm-style byte stream and draws it
-// into the console grid, and turns key presses into the bytes a terminal
-// sends.
+// interprets the command's output as an xterm-compatible byte stream and
+// draws it into the console grid, answers the program's queries on the
+// descriptor, and turns key presses into the bytes a terminal sends.
 //
-// The terminal never writes single cells to the console. It works on its own
-// copy of the screen (the cursor's row is the "line buffer") and writes the
-// changed rows back in one piece: at the end of every output chunk, or, with
-// a refresh interval set, at most that often and on flush(). Between
-// write-backs the console grid lags behind; nothing else draws on the console
-// while a command runs, so only the picture is late, never wrong.
+// The grammar is TerminalParser's, the drawing TerminalScreen's, the keys
+// TerminalKeys'; this class carries out each sequence. The screen is written
+// back to the console at the end of every output chunk, or, with a refresh
+// interval set, at most that often and on flush(). Between write-backs the
+// console grid lags behind; nothing else draws on the console while a
+// command runs, so only the picture is late, never wrong.
 //
-// Threads: everything but sendKey belongs to the application thread. sendKey
-// runs on the window thread and reads only m_fd and the atomic
-// m_applicationCursorKeys.
-class CTerminal : public ConsoleTerminal {
+// Threads: everything but sendKey and sendKeyEvent belongs to the
+// application thread. Those two run on the window thread and read only m_fd
+// and the atomic m_keyModes.
+class CTerminal : public ConsoleTerminal, private TerminalParser::Handler {
 public:
     // fd is the pseudo-terminal master; not owned. saveScrolledLines is the
     // "ConsoleScrollback" setting: lines scrolled off the top of the screen
     // go to the scroll-back buffer. The console must stay alive and current
-    // (the alternate screen is a Win) for the terminal's lifetime.
+    // (the alternate screen is a Win) for the terminal's lifetime. The text
+    // cursor shows from the start, whatever the console's was.
     CTerminal(CConsole& console, int fd, bool saveScrolledLines);
     // Writes the screen back and leaves the alternate screen, which brings
     // back the screen saved under it.
@@ -40,8 +45,8 @@ public:
     CTerminal(const CTerminal&) = delete;
     CTerminal& operator=(const CTerminal&) = delete;
 
-    // Interprets one zero-terminated chunk of output. An incomplete escape
-    // sequence or UTF-8 character at its end waits for the next chunk.
+    // Interprets one zero-terminated chunk of output. A sequence or UTF-8
+    // character split at its end continues in the next chunk.
     void processOutput(const char* text);
     // The bytes as they are, embedded zero bytes included (a zero byte ends
     // the chunk).
@@ -55,76 +60,63 @@ public:
 
     // ConsoleTerminal (window thread).
     void sendKey(uint32_t code) override;
+    bool sendKeyEvent(uint32_t keyValue, uint32_t state, uint32_t character) override;
     // The bytes a key code sends; empty for keys a terminal does not send.
-    static Estring keyBytes(uint32_t code, bool applicationCursorKeys);
+    static std::string keyBytes(uint32_t code, bool applicationCursorKeys);
 
     // State, for the runner and for tests.
-    int column() const { return m_column; }
-    int row() const { return m_row; }
-    uint8_t attribute() const { return m_attribute; }
-    bool insertMode() const { return m_insertMode; }
-    bool applicationCursorKeys() const { return m_applicationCursorKeys.load(); }
+    int column() const { return m_screen.column(); }
+    int row() const { return m_screen.row(); }
+    uint8_t attribute() const { return m_rendition.attribute(); }
+    bool insertMode() const { return m_screen.insertMode; }
+    bool applicationCursorKeys() const { return keyModes().applicationCursorKeys; }
+    TerminalKeys::Modes keyModes() const;
     int cursorVisible() const { return m_cursorVisible; }
-    int scrollTop() const { return m_scrollTop; }
-    int scrollBottom() const { return m_scrollBottom; }
+    int scrollTop() const { return m_screen.top(); }
+    int scrollBottom() const { return m_screen.bottom(); }
     bool alternateScreenActive() const { return m_alternateScreen != nullptr; }
-    const Estring& pending() const { return m_pending; }
+    // True when no sequence or character waits for the next chunk.
+    bool idle() const { return m_parser.idle(); }
 
 private:
-    // A pending sequence longer than this is dropped: output that never
-    // ends its sequence must not grow memory without bound.
-    static constexpr int kMaxPending = 65536;
+    // What ESC 7 saves and ESC 8 brings back.
+    struct SavedCursor {
+        int column = 0;
+        int row = 0;
+        bool wrapPending = false;
+        bool originMode = false;
+        TerminalRendition rendition;
+        TerminalCharsets charsets;
+    };
 
-    // --- Screen copy and write-back ---
-    void syncFromConsole();
-    void loadScreen();
+    // TerminalParser::Handler
+    void text(const uint32_t* characters, int count) override;
+    void control(unsigned char byte) override;
+    void escape(const TerminalParser::Sequence& sequence) override;
+    void controlSequence(const TerminalParser::Sequence& sequence) override;
+    void operatingSystemCommand(const std::string& text, bool endedByBell) override;
+
     void writeBack();
     void endChunk();
-    Cell* rowCells(int row) { return m_screen[static_cast<size_t>(row)].data(); }
-    void markRows(int first, int last);
-    Cell blank() const { return Cell{' ', m_attribute}; }
+    void reply(const std::string& bytes);
 
-    // --- Scanning ---
-    void scan(const char* text, int length);
-    void flushRun(const char* text, int length);
-    void putChar(uint32_t ch);
-    // Returns the bytes the sequence at text[0] (an ESC) takes, 0 when it is
-    // incomplete.
-    int escape(const char* text, int length);
-    int controlSequence(const char* text, int length);
-    int operatingSystemCommand(const char* text, int length);
-    static int incompleteUtf8Tail(const char* text, int length);
-
-    // --- Cursor and lines ---
-    void lineFeed();
-    void reverseLineFeed();
-    void scrollUp(int top, int bottom, int lines, bool keep);
-    void scrollDown(int top, int bottom, int lines);
-    void eraseCells(int row, int from, int to);
-    void eraseRows(int first, int last);
-
-    // --- Control sequences ---
-    struct Parameters {
-        int values[12] = {};
-        int count = 0;
-        bool privateMode = false;
-        bool otherPrefix = false;
-        int at(int index) const { return index < count ? values[index] : 0; }
-        // 0 or absent counts as 1.
-        int atLeastOne(int index) const { return at(index) > 0 ? at(index) : 1; }
-    };
-    void execute(char final, const Parameters& p);
-    void cursorMove(char final, const Parameters& p);
-    void eraseDisplay(int mode);
-    void eraseLine(int mode);
-    void insertCharacters(int count);
-    void deleteCharacters(int count);
-    void insertLines(int count);
-    void deleteLines(int count);
-    void setScrollRegion(const Parameters& p);
-    void setModes(const Parameters& p, bool on);
-    void setPrivateModes(const Parameters& p, bool on);
-    void selectGraphicRendition(const Parameters& p);
+    // Sequences, by kind.
+    void plainEscape(char final);
+    bool cursorSequence(const TerminalParser::Sequence& p);
+    bool editingSequence(const TerminalParser::Sequence& p);
+    void otherSequence(const TerminalParser::Sequence& p);
+    void privateSequence(const TerminalParser::Sequence& p);
+    void setModes(const TerminalParser::Sequence& p, bool on);
+    void setPrivateMode(int mode, bool on);
+    void setRegion(const TerminalParser::Sequence& p);
+    void repeatLastCharacter(int count);
+    void colourQuery(const std::string& text, bool endedByBell);
+    void setKeyMode(unsigned bit, bool on);
+    void updatePen();
+    void saveCursor();
+    void restoreCursor();
+    void softReset();
+    void fullReset();
     void enterAlternateScreen();
     void leaveAlternateScreen();
 
@@ -132,33 +124,20 @@ private:
     const int m_fd;
     const bool m_saveScrolledLines;
 
-    int m_columns = 0;
-    int m_rows = 0;
-    // The screen as the terminal sees it, one vector per row, and which rows
-    // differ from the console.
-    std::vector<std::vector<Cell>> m_screen;
-    int m_dirtyTop = -1;
-    int m_dirtyBottom = -1;
+    TerminalScreen m_screen;
+    TerminalParser m_parser;
+    TerminalRendition m_rendition;
+    TerminalCharsets m_charsets;
+    SavedCursor m_saved;
+    // TerminalKeys::Modes as bits, for the window thread.
+    std::atomic<unsigned> m_keyModes{0};
+    int m_cursorVisible;
+    std::unique_ptr<Win> m_alternateScreen;
+    std::vector<uint32_t> m_mapped; // text through a character set
+
     // True when the console shows everything drawn and nothing was drawn
-    // since: the next chunk starts from the console's cursor and cells.
+    // since: the next chunk starts from the console's cells.
     bool m_inSync = false;
     int m_refreshMs = 0;
     int64_t m_lastWriteBackMs = 0;
-
-    int m_column = 0;
-    int m_row = 0;
-    int m_savedColumn = 0;
-    int m_savedRow = 0;
-    uint8_t m_attribute;
-    uint8_t m_defaultAttribute;
-    bool m_reverse = false;
-    bool m_insertMode = false;
-    std::atomic<bool> m_applicationCursorKeys{false};
-    int m_cursorVisible;
-    int m_scrollTop = 0;
-    int m_scrollBottom = 0;
-    uint32_t m_lastCharacter = ' ';
-    std::unique_ptr<Win> m_alternateScreen;
-    Estring m_pending;
-    std::vector<uint32_t> m_run; // decoded characters of the text run
 };

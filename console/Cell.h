@@ -18,6 +18,22 @@ struct __attribute__((packed)) Cell {
 };
 static_assert(sizeof(Cell) == 5, "a cell is five bytes");
 
+// Marks in the spare high bits of a cell's character (Unicode ends at
+// 0x10FFFF). Only the user screen's terminal sets them, and the window side
+// draws them: the attribute byte has no room for an underline, and a
+// character two cells wide keeps the cell to its right as a continuation
+// that holds no character of its own.
+constexpr uint32_t kCellUnderline = 0x80000000u;
+constexpr uint32_t kCellContinuation = 0x40000000u;
+constexpr uint32_t kCellCharacterMask = 0x001FFFFFu;
+
+constexpr uint32_t characterOf(uint32_t ch) {
+    return ch & kCellCharacterMask;
+}
+constexpr bool isContinuationCell(uint32_t ch) {
+    return (ch & kCellContinuation) != 0;
+}
+
 // White on black: the attribute of a blank cell.
 constexpr uint8_t kBlankAttribute = 0x07;
 constexpr Cell kBlankCell = {' ', kBlankAttribute};

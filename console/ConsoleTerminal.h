@@ -14,4 +14,12 @@ public:
     virtual ~ConsoleTerminal() = default;
     // Sends the bytes a terminal would send for one key code.
     virtual void sendKey(uint32_t code) = 0;
+    // Sends the bytes for a key as the window system reports it (X keysym,
+    // modifier state, the character it types or 0) when the key has a
+    // sequence of its own; false for plain text, which the caller hands to
+    // the input method.
+    virtual bool sendKeyEvent(uint32_t keyValue, uint32_t state, uint32_t character) {
+        (void)keyValue, (void)state, (void)character;
+        return false;
+    }
 };

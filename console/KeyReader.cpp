@@ -37,6 +37,13 @@ void CConsole::postKey(uint32_t code, uint32_t state, uint32_t hardwareKey) {
     setBlinkPhase(0);
 }
 
+bool CConsole::postTerminalKey(uint32_t keyValue, uint32_t state, uint32_t character) {
+    std::lock_guard<std::mutex> lock(m_terminalMutex);
+    if (!m_terminal || !m_terminal->sendKeyEvent(keyValue, state, character)) return false;
+    setBlinkPhase(0);
+    return true;
+}
+
 void CConsole::postPointer(TEvent::Type type, int32_t code, uint32_t state, int column, int row) {
     if (type != TEvent::Wheel) {
         std::lock_guard<std::mutex> lock(m_terminalMutex);

@@ -37,6 +37,10 @@ public:
     // then belongs to the input method).
     static uint32_t lookup(uint32_t keyValue, uint32_t state);
 
+    // The reverse of lookup: the first key and modifier state of the table
+    // that give `code`. False for codes the table does not give.
+    static bool keyOf(uint32_t code, uint32_t& keyValue, uint32_t& state);
+
     // What the window side queues for a key press: with Ctrl held on the main
     // digit row (hardware key codes 10-19) the key value itself, which the key
     // reader turns into a Ctrl-digit code (finishCtrlDigit); otherwise the

@@ -8,7 +8,7 @@ packages=(
   libgtkmm-2.4-dev libglib2.0-dev libarchive-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-droid-fallback
-  xvfb xdotool x11-utils xclip imagemagick xterm
+  xvfb xdotool x11-utils xclip imagemagick xterm vttest
   zip unzip tar bzip2 gzip 7zip lhasa arj
   time
   lintian appstream desktop-file-utils man-db dpkg-dev

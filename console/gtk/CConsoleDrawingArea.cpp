@@ -107,12 +107,21 @@ void CConsoleDrawingArea::paintRow(cairo_t* cr, int x, int row, int width) {
     width = std::min(width, static_cast<int>(m_rowCells.size()));
     const int count = m_console.copyRow(x, row, width, m_rowCells.data());
     if (count <= 0) return;
+    // A two-cell character is drawn whole: a rectangle that cuts one in
+    // half takes in its other half.
+    if (x > 0 && isContinuationCell(m_rowCells[0].ch)) return paintRow(cr, x - 1, row, width + 1);
+    Cell next{' ', 0};
+    if (count == width && m_console.copyRow(x + count, row, 1, &next) == 1 &&
+        isContinuationCell(next.ch) && count < static_cast<int>(m_rowCells.size()))
+        return paintRow(cr, x, row, width + 1);
     m_runs.build(m_rowCells.data(), count);
     cairo_save(cr);
     cairo_rectangle(cr, x * m_cellWidth, row * m_cellHeight, count * m_cellWidth, m_cellHeight);
     cairo_clip(cr);
     paintBackgrounds(cr, x, row);
     paintText(cr, x, row);
+    paintTwoCellCharacters(cr, x, row);
+    paintUnderlines(cr, x, row, count);
     paintCursor(cr, x, row, count);
     cairo_restore(cr);
 }
@@ -205,6 +214,45 @@ void CConsoleDrawingArea::paintWide(cairo_t* cr, int x, int row) {
         cairo_move_to(cr, 0, 0);
         pango_cairo_show_layout(cr, m_layout);
         cairo_restore(cr);
+    }
+}
+
+void CConsoleDrawingArea::paintTwoCellCharacters(cairo_t* cr, int x, int row) {
+    for (const RowRuns::TwoCell& wide : m_runs.twoCellCharacters())
+        paintTwoCellCharacter(cr, x + wide.cell, row, wide);
+}
+
+// A character of the user screen's terminal that takes two cells: centred
+// across both, and kept inside them.
+void CConsoleDrawingArea::paintTwoCellCharacter(cairo_t* cr, int column, int row,
+                                                const RowRuns::TwoCell& wide) {
+    char text[8];
+    const int length = g_unichar_to_utf8(wide.ch, text);
+    pango_layout_set_text(m_layout, text, length);
+    pango_layout_set_attributes(m_layout, nullptr);
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(m_layout, &width, &height);
+    cairo_save(cr);
+    cairo_rectangle(cr, column * m_cellWidth, row * m_cellHeight, 2 * m_cellWidth, m_cellHeight);
+    cairo_clip(cr);
+    setColour(cr, foregroundOf(wide.attribute));
+    cairo_move_to(cr, column * m_cellWidth + std::max(0, 2 * m_cellWidth - width) / 2,
+                  row * m_cellHeight);
+    pango_cairo_show_layout(cr, m_layout);
+    cairo_restore(cr);
+}
+
+// Underlined cells (the terminal's mark) get a line in their foreground
+// colour just above the bottom of the cell.
+void CConsoleDrawingArea::paintUnderlines(cairo_t* cr, int x, int row, int count) {
+    const int thickness = std::max(1, m_cellHeight / 16);
+    const int y = (row + 1) * m_cellHeight - thickness - std::max(1, m_cellHeight / 10);
+    for (int i = 0; i < count; ++i) {
+        const Cell cell = m_rowCells[static_cast<size_t>(i)];
+        if (!(cell.ch & kCellUnderline)) continue;
+        setColour(cr, foregroundOf(cell.attr));
+        cairo_rectangle(cr, (x + i) * m_cellWidth, y, m_cellWidth, thickness);
+        cairo_fill(cr);
     }
 }
 

@@ -41,6 +41,9 @@ private:
     void paintText(cairo_t* cr, int x, int row);
     void fitClustersToCells();
     void paintWide(cairo_t* cr, int x, int row);
+    void paintTwoCellCharacters(cairo_t* cr, int x, int row);
+    void paintTwoCellCharacter(cairo_t* cr, int column, int row, const RowRuns::TwoCell& wide);
+    void paintUnderlines(cairo_t* cr, int x, int row, int count);
     void paintCursor(cairo_t* cr, int x, int row, int count);
     void setColour(cairo_t* cr, int index);
 

@@ -49,6 +49,9 @@ bool CConsoleTopWindow::handleKey(GdkEventKey* event) {
         return true;
     }
     if (event->type == GDK_KEY_RELEASE && !KeyTranslator::isModifierKey(key)) return true;
+    if (event->type == GDK_KEY_PRESS &&
+        m_console.postTerminalKey(key, state, gdk_keyval_to_unicode(key)))
+        return true;
     const uint32_t code = KeyTranslator::translate(key, state, event->hardware_keycode);
     if (code == 0) {
         gtk_im_context_filter_keypress(m_inputMethod, event);

@@ -12,7 +12,9 @@ uint32_t displayable(uint32_t ch) {
 
 bool endsRun(const Cell& cell, uint8_t runAttribute) {
     const uint8_t attribute = cell.attr;
-    if (cell.ch == ' ') return backgroundOf(attribute) != backgroundOf(runAttribute);
+    const uint32_t ch = characterOf(cell.ch);
+    if (ch == ' ' || isContinuationCell(cell.ch))
+        return backgroundOf(attribute) != backgroundOf(runAttribute);
     return attribute != runAttribute;
 }
 
@@ -46,6 +48,7 @@ void RowRuns::closeRun(Run& run, int endCell) {
 void RowRuns::build(const Cell* cells, int count) {
     m_text.clear();
     m_runs.clear();
+    m_twoCell.clear();
     if (count <= 0) return;
     Run run{0, 0, 0, 0, cells[0].attr};
     for (int i = 0; i < count; ++i) {
@@ -54,7 +57,14 @@ void RowRuns::build(const Cell* cells, int count) {
             closeRun(run, i);
             run = Run{i, 0, run.endByte, 0, cell.attr};
         }
-        appendChar(cell.ch);
+        if (isContinuationCell(cell.ch)) {
+            appendChar(' ');
+        } else if (i + 1 < count && isContinuationCell(cells[i + 1].ch)) {
+            m_twoCell.push_back(TwoCell{i, characterOf(cell.ch), cell.attr});
+            appendChar(' ');
+        } else {
+            appendChar(characterOf(cell.ch));
+        }
     }
     closeRun(run, count);
 }

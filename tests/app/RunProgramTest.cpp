@@ -97,11 +97,15 @@ TEST_F(RunProgramTest, LoneEditOptionNeedsAFile) {
     EXPECT_EQ(m_output, "No file specified\n");
 }
 
-TEST_F(RunProgramTest, ViewerModeIsNotAvailableYet) {
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(runWith({"-v", m_tree + "/a.txt"}, {}), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("viewer is not available"),
-              std::string::npos);
+TEST_F(RunProgramTest, EditOptionRunsTheEditorAlone) {
+    const std::string file = m_tree + "/a.txt";
+    EXPECT_EQ(runWith({"-e", file}, {'Z', kbF2, kbEsc}), 0);
+    EXPECT_EQ(readFile(file), "Z0123456789");
+}
+
+TEST_F(RunProgramTest, ViewerModeEndsWithEscAndExitCodeZero) {
+    EXPECT_EQ(runWith({"-v", m_tree + "/a.txt"}, {kbEsc}), 0);
+    EXPECT_FALSE(fileExists(m_home.path() + "/.vnl/vn.ini"));
 }
 
 TEST_F(RunProgramTest, QuitEndsWithExitCodeZeroAndWritesTheExitDirectoryFile) {

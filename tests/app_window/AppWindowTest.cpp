@@ -4,6 +4,8 @@
 // window is closed.
 #include "XTestTools.h"
 
+#include "console/Cell.h"
+#include "console/ColourClasses.h"
 #include "console/Palette.h"
 #include "tests/support/TempDir.h"
 
@@ -66,13 +68,18 @@ protected:
         const char* home = std::getenv("HOME");
         m_oldHome = home ? home : "";
         setenv("HOME", m_home.c_str(), 1);
-        ASSERT_TRUE(m_vn.start({VN_PROGRAM, "-l", m_tree, "-r", m_tree, "-x", m_exitFile},
-                               m_dir / "vn.out"));
+        ASSERT_TRUE(m_vn.start(arguments(), m_dir / "vn.out"));
         ASSERT_TRUE(xtest::waitUntil([&] { return findWindow(); }))
             << "vn did not show its window: " << test::readFile(m_dir / "vn.out");
         ASSERT_EQ(xtest::run({"xdotool", "windowfocus", "--sync", m_window}), 0);
         ASSERT_TRUE(xtest::waitUntil([&] { return measureCells(); }));
     }
+
+    // What vn is started with, and what its title shows after "Varnel: ".
+    virtual std::vector<std::string> arguments() {
+        return {VN_PROGRAM, "-l", m_tree, "-r", m_tree, "-x", m_exitFile};
+    }
+    virtual std::string titleText() { return m_tree; }
 
     void TearDown() override {
         m_vn.stop();
@@ -84,7 +91,7 @@ protected:
         // The title names this test's own directory, so other windows on
         // the display are never taken for it.
         std::string pattern = "^Varnel: ";
-        for (char c : m_tree) {
+        for (char c : titleText()) {
             if (!isalnum(static_cast<unsigned char>(c)) && c != '/' && c != '-' && c != '_')
                 pattern += '\\';
             pattern += c;
@@ -148,6 +155,19 @@ protected:
         return ok;
     }
 
+    // True when some pixel of the cell has the colour (a glyph drawn in it).
+    bool cellHasPixel(int column, int row, const Rgb& colour) {
+        return xtest::waitUntil([&] {
+            xtest::Screenshot shot;
+            if (!shot.capture(std::stoul(m_window), m_dir / "shot.ppm")) return false;
+            for (int y = 0; y < m_cellHeight; ++y)
+                for (int x = 0; x < m_cellWidth; ++x)
+                    if (near(shot.at(column * m_cellWidth + x, row * m_cellHeight + y), colour))
+                        return true;
+            return false;
+        });
+    }
+
     // Focuses the window again first: another test's window may have taken
     // the focus in the meantime.
     void key(const std::string& keys) {
@@ -194,6 +214,41 @@ TEST_F(AppWindowTest, ClosingTheWindowAsksFirst) {
     ASSERT_TRUE(xtest::sendDeleteWindow(std::stoul(m_window)));
     EXPECT_TRUE(cellBecomes(40, 8, paletteColour(7)));
     key("Return");
+    EXPECT_EQ(m_vn.wait(10000), 0);
+}
+
+// vn -e: typed text and F2 reach the file; Esc ends the program.
+class EditorWindowTest : public AppWindowTest {
+protected:
+    std::vector<std::string> arguments() override { return {VN_PROGRAM, "-e", file()}; }
+    std::string titleText() override { return file(); }
+    std::string file() { return m_tree + "/file.txt"; }
+};
+
+TEST_F(EditorWindowTest, TypingAndF2SaveTheTypedText) {
+    ASSERT_EQ(xtest::run({"xdotool", "windowfocus", "--sync", m_window}), 0);
+    ASSERT_EQ(xtest::run({"xdotool", "type", "--delay", "20", "new "}), 0);
+    key("F2");
+    EXPECT_TRUE(xtest::waitUntil([&] { return test::readFile(file()) == "new text"; }))
+        << test::readFile(file());
+    key("Escape");
+    EXPECT_EQ(m_vn.wait(10000), 0);
+}
+
+// vn -v: the file in the viewer's colours, the program ending on Esc.
+class ViewerWindowTest : public AppWindowTest {
+protected:
+    std::vector<std::string> arguments() override { return {VN_PROGRAM, "-v", file()}; }
+    std::string titleText() override { return file(); }
+    std::string file() { return m_tree + "/file.txt"; }
+};
+
+TEST_F(ViewerWindowTest, ShowsTheFileAndEscEndsTheProgram) {
+    const uint8_t text = defaultColours[ccFileViewer];
+    EXPECT_TRUE(cellBecomes(70, 0, paletteColour(backgroundOf(defaultColours[ccMenu]))));
+    EXPECT_TRUE(cellBecomes(40, 10, paletteColour(backgroundOf(text))));
+    EXPECT_TRUE(cellHasPixel(0, 1, paletteColour(foregroundOf(text)))) << "the file's text";
+    key("Escape");
     EXPECT_EQ(m_vn.wait(10000), 0);
 }
 

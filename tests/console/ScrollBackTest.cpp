@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ScrollBackTest, TerminalSavesLinesScrolledOffTheTop) {
     CTerminal& terminal = CUserScreen::attachTerminal(console(), -1, true);
-    terminal.processOutput("1\n2\n3\n4\n5\n6\n7");
+    terminal.processOutput("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
     ASSERT_EQ(scrollBackBuffer().count(), 2);
     EXPECT_EQ(saved(0), "1           ");
     EXPECT_EQ(saved(1), "2           ");

@@ -45,19 +45,20 @@ TEST_F(TerminalTest, SequencesDrawTheExpectedScreen) {
         {"carriage return", "abc\rX", "Xbc\n\n\n", "1,0"},
         {"backspace stops at column 0", "a\b\b\bX", "X\n\n\n", "1,0"},
         {"tab to the next stop", "a\tb", "a       b\n\n\n", "9,0"},
-        {"tab past the end feeds a line", "abcdefghi\tX", "abcdefghi\nX\n\n", "1,1"},
-        {"line feeds scroll at the bottom", "1\n2\n3\n4\n5", "2\n3\n4\n5", "1,3"},
+        {"tab stops at the last column", "abcdefghi\tX", "abcdefghiX\n\n\n", "9,0"},
+        {"line feeds scroll at the bottom", "1\r\n2\r\n3\r\n4\r\n5", "2\n3\n4\n5", "1,3"},
+        {"line feed keeps the column", "ab\ncd", "ab\n  cd\n\n", "4,1"},
         {"cursor position", "\033[2;3HX", "\n  X\n\n", "3,1"},
         {"row only puts column 0", "abc\033[3HX", "abc\n\nX\n", "1,2"},
-        {"position is clamped", "\033[99;99HX", "\n\n\n         X", "10,3"},
+        {"position is clamped", "\033[99;99HX", "\n\n\n         X", "9,3"},
         {"zero counts as one", "abc\033[0;0HX", "Xbc\n\n\n", "1,0"},
         {"up, down, right, left", "\033[3B\033[4CX\033[9AY\033[20DZ", "Z    Y\n\n\n    X", "1,0"},
         {"column and row absolute", "\033[5GX\033[3dY", "    X\n\n     Y\n", "6,2"},
         {"erase display below", kFilled + "\033[2;4H\033[J", "aaaaaaaaaa\nbbb\n\n", "3,1"},
-        {"erase display above", kFilled + "\033[3;4H\033[1J", "\n\n   ccccccc\ndddddddddd", "3,2"},
-        {"erase display all", kFilled + "\033[2J", "\n\n\n", "10,3"},
+        {"erase display above", kFilled + "\033[3;4H\033[1J", "\n\n    cccccc\ndddddddddd", "3,2"},
+        {"erase display all", kFilled + "\033[2J", "\n\n\n", "9,3"},
         {"erase line to the end", "abcdef\033[3D\033[K", "abc\n\n\n", "3,0"},
-        {"erase line to the cursor", "abcdef\033[3D\033[1K", "   def\n\n\n", "3,0"},
+        {"erase line to the cursor", "abcdef\033[3D\033[1K", "    ef\n\n\n", "3,0"},
         {"erase whole line", "abcdef\033[3D\033[2K", "\n\n\n", "3,0"},
         {"insert blanks", "abcdef\033[1;3H\033[2@", "ab  cdef\n\n\n", "2,0"},
         {"insert blanks past the end", "abcdefghij\033[1;9H\033[9@", "abcdefgh\n\n\n", "8,0"},
@@ -67,10 +68,10 @@ TEST_F(TerminalTest, SequencesDrawTheExpectedScreen) {
         {"repeat last character", "a\033[3b", "aaaa\n\n\n", "4,0"},
         {"insert lines", kFilled + "\033[2;1H\033[2L", "aaaaaaaaaa\n\n\nbbbbbbbbbb", "0,1"},
         {"delete lines", kFilled + "\033[2;1H\033[2M", "aaaaaaaaaa\ndddddddddd\n\n", "0,1"},
-        {"scroll up", kFilled + "\033[2S", "cccccccccc\ndddddddddd\n\n", "10,3"},
+        {"scroll up", kFilled + "\033[2S", "cccccccccc\ndddddddddd\n\n", "9,3"},
         {"scroll up zero does nothing", kFilled + "\033[0S",
-         "aaaaaaaaaa\nbbbbbbbbbb\ncccccccccc\ndddddddddd", "10,3"},
-        {"scroll down", kFilled + "\033[T", "\naaaaaaaaaa\nbbbbbbbbbb\ncccccccccc", "10,3"},
+         "aaaaaaaaaa\nbbbbbbbbbb\ncccccccccc\ndddddddddd", "9,3"},
+        {"scroll down", kFilled + "\033[T", "\naaaaaaaaaa\nbbbbbbbbbb\ncccccccccc", "9,3"},
         {"reverse index at the top", kFilled + "\033[H\033M",
          "\naaaaaaaaaa\nbbbbbbbbbb\ncccccccccc", "0,0"},
         {"line feed in a region", kFilled + "\033[2;3r\033[3;1H\nX",
@@ -83,7 +84,7 @@ TEST_F(TerminalTest, SequencesDrawTheExpectedScreen) {
          "aaaaaaaaaa\n\nbbbbbbbbbb\ndddddddddd", "0,1"},
         {"insert mode", "abcd\033[1;2H\033[4hXY\033[4lZ", "aXYZcd\n\n\n", "4,0"},
         {"save and restore cursor", "ab\0337\033[3;3HX\0338Y", "abY\n\n  X\n", "3,0"},
-        {"unknown escape drops the ESC only", "\033Qab", "Qab\n\n\n", "3,0"},
+        {"unknown escape is consumed whole", "\033Qab", "ab\n\n\n", "2,0"},
         {"character set selection", "\033(Bab", "ab\n\n\n", "2,0"},
         {"keypad modes", "\033=a\033>b", "ab\n\n\n", "2,0"},
         {"title ended by BEL", "\033]0;title\007ab", "ab\n\n\n", "2,0"},
@@ -95,7 +96,7 @@ TEST_F(TerminalTest, SequencesDrawTheExpectedScreen) {
         {"other controls ignored", std::string("a\001\002\016\177b"), "ab\n\n\n", "2,0"},
         {"UTF-8 text", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac\n\n\n",
          "5,0"},
-        {"eighty-first character wraps", "0123456789", "0123456789\n\n\n", "10,0"},
+        {"eighty-first character wraps", "0123456789", "0123456789\n\n\n", "9,0"},
         {"next character after a full row", "0123456789X", "0123456789\nX\n\n", "1,1"},
     };
     for (const ScreenCase& c : cases) {
@@ -147,8 +148,8 @@ TEST_F(TerminalTest, SelectGraphicRenditionChangesTheAttribute) {
         {"\033[94m", static_cast<uint8_t>((base & 0xF0) | 9)},
         {"\033[101m", static_cast<uint8_t>((base & 0x0F) | 0xC0)},
         {"\033[1m", static_cast<uint8_t>(base | 0x08)},
-        {"\033[4m", static_cast<uint8_t>(base | 0x80)},
-        {"\033[4;24m", static_cast<uint8_t>(base & 0x7F)},
+        {"\033[4m", base}, // underline is a mark of the cell, not a colour
+        {"\033[1;22m", base},
         {"\033[31;42m\033[39m", static_cast<uint8_t>((base & 0x0F) | 0x20)},
         {"\033[31;42m\033[49m", static_cast<uint8_t>((base & 0xF0) | 4)},
         {"\033[31;7;1m\033[m", base},
@@ -231,10 +232,10 @@ TEST_F(TerminalTest, SequenceSplitAcrossChunksContinues) {
     test::HeadlessScreen big(80, 25);
     CTerminal& terminal = CUserScreen::attachTerminal(big.console(), -1, true);
     terminal.processOutput("\033[1");
-    EXPECT_EQ(terminal.pending(), "\033[1");
+    EXPECT_FALSE(terminal.idle());
     terminal.processOutput("0;5HX");
     EXPECT_EQ(big.console().cellAt(4, 9).ch, static_cast<uint32_t>('X'));
-    EXPECT_TRUE(terminal.pending().empty());
+    EXPECT_TRUE(terminal.idle());
 }
 
 TEST_F(TerminalTest, Utf8CharacterSplitAcrossChunks) {
@@ -337,8 +338,8 @@ TEST(TerminalKeys, KeyBytes) {
         {kbF11, false, "\033[23~"},
         {kbF12, false, "\033[24~"},
         {kbBackspace, false, "\b"},
-        {kbAltF1, false, ""},
-        {kbShiftUp, false, ""},
+        {kbAltF1, false, "\033[1;3P"},
+        {kbShiftUp, false, "\033[1;2A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

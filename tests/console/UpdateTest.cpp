@@ -134,6 +134,16 @@ TEST_F(Scrolling, IsShownAtOnceInsideABatchAndStaysRightAfterIt) {
     EXPECT_TRUE(window().showsGrid());
 }
 
+TEST_F(Scrolling, InsideABatchTheUncoveredRowIsPaintedOnceWithWhatFillsIt) {
+    console().beginUpdate();
+    console().scrollUp(0, 0, 6, 5, 1, 0x07);
+    console().writeText(0, 4, L"new", 0x07);
+    console().endUpdate();
+    EXPECT_EQ(window().paintedCellCount(), 6);
+    EXPECT_EQ(screenText(0, 4, 5, 4), "new   ");
+    EXPECT_TRUE(window().showsGrid());
+}
+
 TEST_F(Scrolling, HidesTheCursorInsideTheRegionFirst) {
     console().setCursorSize(CConsole::kNormalCursor);
     console().setCursor(2, 2);

@@ -223,6 +223,41 @@ TEST_F(ConsoleWindowTest, WideCharactersAreDrawnInsideTheirOwnCells) {
     }
 }
 
+// Row 10 holds the user screen's marks: underlined "ab", a blank, an
+// ideograph across two cells, a blank and a plain Z, bright yellow on blue.
+TEST_F(ConsoleWindowTest, TerminalMarksDrawUnderlinesAndTwoCellCharacters) {
+    xtest::Screenshot shot;
+    ASSERT_TRUE(capture(shot));
+    const Rgb yellow{0xFF, 0xFF, 0x00};
+    // A pixel row of the lower half that is yellow across the whole cell.
+    auto underlined = [&](int column) {
+        for (int dy = m_cellHeight / 2; dy < m_cellHeight; ++dy) {
+            int count = 0;
+            for (int dx = 0; dx < m_cellWidth; ++dx)
+                if (cellPixel(shot, column, 10, dx, dy) == yellow) ++count;
+            if (count == m_cellWidth) return true;
+        }
+        return false;
+    };
+    const Rgb background = cellPixel(shot, 2, 10, 0, 0);
+    auto ink = [&](int column) {
+        int count = 0;
+        for (int dy = 0; dy < m_cellHeight; ++dy)
+            for (int dx = 0; dx < m_cellWidth; ++dx)
+                if (!(cellPixel(shot, column, 10, dx, dy) == background)) ++count;
+        return count;
+    };
+    EXPECT_TRUE(underlined(0));
+    EXPECT_TRUE(underlined(1));
+    EXPECT_FALSE(underlined(2));
+    EXPECT_FALSE(underlined(6));
+    // The ideograph is drawn across both its cells, not squeezed into one.
+    EXPECT_GT(ink(3), 10);
+    EXPECT_GT(ink(4), 10) << "the right half of the two-cell character";
+    EXPECT_LE(ink(5), 2);
+    EXPECT_GT(ink(6), 10);
+}
+
 // The probe's cursor is at cell (2,6), 50 % high, on a black background: a
 // white bar at the bottom of the cell that blinks.
 TEST_F(ConsoleWindowTest, CursorIsAWhiteBarAtTheCellBottomAndBlinks) {

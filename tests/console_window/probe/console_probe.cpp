@@ -30,6 +30,17 @@ void drawKnownCells(CConsole& console) {
     // Characters the fonts draw wider than a cell (an ideograph, an emoji),
     // each followed by a blank, a letter and a blank.
     console.writeText(0, 8, L"\u4e2d X \U0001F600 Y ", 0x1E);
+    // The user screen's marks: an underlined "ab", a blank, an ideograph
+    // across two cells, a blank and a plain Z.
+    const Cell marked[] = {{'a' | kCellUnderline, 0x1E},
+                           {'b' | kCellUnderline, 0x1E},
+                           {' ', 0x1E},
+                           {0x4E2D, 0x1E},
+                           {kCellContinuation, 0x1E},
+                           {' ', 0x1E},
+                           {'Z', 0x1E},
+                           {0, 0}};
+    console.writeCells(0, 10, marked);
     // The cursor on a black cell and, for the colour rule, nothing else there.
     console.setCursorSize(50);
     console.setCursor(2, 6);

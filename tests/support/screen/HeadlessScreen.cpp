@@ -34,9 +34,11 @@ std::string HeadlessScreen::text(int x1, int y1, int x2, int y2) const {
     for (int y = y1; y <= y2; ++y) {
         if (y > y1) out += '\n';
         for (int x = x1; x <= x2; ++x) {
+            // The right half of a two-cell character shows nothing of its own.
+            const uint32_t ch = m_console->cellAt(x, y).ch;
+            if (isContinuationCell(ch)) continue;
             char bytes[4];
-            const int length =
-                Utf8::encodeChar(static_cast<wchar_t>(m_console->cellAt(x, y).ch), bytes);
+            const int length = Utf8::encodeChar(static_cast<wchar_t>(characterOf(ch)), bytes);
             out.append(bytes, static_cast<size_t>(length));
         }
     }

@@ -28,6 +28,7 @@ public:
     HeadlessWindow& window() { return *m_window; }
 
     // The rectangle as text: UTF-8 lines joined by '\n', no final newline.
+    // Cell marks are left out: a two-cell character shows once.
     std::string text(int x1, int y1, int x2, int y2) const;
     // One row, or the whole screen.
     std::string row(int y) const { return text(0, y, m_console->columns() - 1, y); }

@@ -1,0 +1,6 @@
+#include "viewer/SearchSettings.h"
+
+SearchSettings& SearchSettings::shared() {
+    static SearchSettings settings;
+    return settings;
+}
