@@ -5,6 +5,7 @@
 #include "app/DirectoryCommands.h"
 #include "app/EditorCommands.h"
 #include "app/ExitDirectoryFile.h"
+#include "app/FileDetailCommands.h"
 #include "app/LabelRow.h"
 #include "app/MainLoop.h"
 #include "app/PanelKeyCommands.h"
@@ -127,6 +128,7 @@ void Application::installCommands() {
     DirectoryCommands::install(keys);
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
+    FileDetailCommands::install(keys);
     ViewerCommands::install(keys);
     ArchiveCommandKeys::install(keys);
     TreeCommands::install(keys);
