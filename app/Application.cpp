@@ -10,6 +10,7 @@
 #include "app/PathNormaliser.h"
 #include "app/ProgramCommands.h"
 #include "app/FileCommandKeys.h"
+#include "app/FindCommands.h"
 #include "app/RunCommands.h"
 #include "app/ViewerCommands.h"
 #include "app/Setup.h"
@@ -126,6 +127,7 @@ void Application::installCommands() {
     RunCommands::attach(*m_loop);
     EditorCommands::install(keys);
     EditorCommands::attach(*m_loop);
+    FindCommands::install(keys);
 }
 
 void Application::setUpPanels() {
