@@ -51,6 +51,7 @@ void FindDialog::run(bool showPrevious) {
     Next next = Next::kStay;
     while (next == Next::kStay) {
         syncScreen();
+        ++m_waits;
         m_drawLock.unlock();
         const int code = m_dialog->run(m_searchActive ? kPollMs : -1);
         m_drawLock.lock();
@@ -64,9 +65,9 @@ void FindDialog::run(bool showPrevious) {
 }
 
 bool FindDialog::waitingForInput() {
-    if (m_drawLock.lock(0) != 0) return true;
+    if (m_drawLock.lock(0) != 0) return false;
     m_drawLock.unlock();
-    return false;
+    return true;
 }
 
 void FindDialog::build(bool showPrevious) {

@@ -7,6 +7,7 @@
 #include "foundation/Thread.h"
 #include "foundation/Westring.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -46,8 +47,14 @@ public:
     void searchEnded(bool stopped) override;
 
     // The application thread is in the dialog's event loop (for tests and
-    // the benchmark: the search draws only then).
+    // the benchmark: the search draws only then), and how often it has
+    // entered it.
     bool waitingForInput();
+    int waits() const { return m_waits.load(); }
+    // Any thread: a search was started and the dialog has not yet seen it end.
+    bool searchActive() const { return m_searchActive.load(); }
+    // Any thread: the dialog asked the running search to stop.
+    bool stopRequested() const { return m_search.stopRequested(); }
 
 private:
     enum Code : uint32_t { kFind = 0x7F0001, kGoTo = 0x7F0002 };
@@ -87,6 +94,8 @@ private:
     Mutex m_drawLock;
     Thread m_blinkThread;
     Event m_blinkStop;
-    bool m_searchActive = false; // started and not yet tidied up after
+    // Started and not yet tidied up after; written by the application thread.
+    std::atomic<bool> m_searchActive{false};
+    std::atomic<int> m_waits{0};
     int m_savedSaver = 0;
 };

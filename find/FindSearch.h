@@ -50,6 +50,7 @@ public:
     // Any thread: the last search ended before it had looked everywhere.
     bool stopped() const { return m_stopped.load(); }
     void requestStop() { m_stopRequested = true; }
+    bool stopRequested() const { return m_stopRequested.load(); }
 
 private:
     bool shouldStop() const;
