@@ -27,11 +27,13 @@ public:
     int64_t search(const Westring& path);
 
 private:
+    bool asciiWillDo(const Westring& path) const;
     int64_t searchCharacters(const Westring& path);
     int64_t searchBytes(const Westring& path);
 
     std::unique_ptr<CharacterSearch> m_characters;
     std::unique_ptr<ByteSearch> m_bytes;
+    bool m_asciiPattern = false;
     Estring m_pattern;
     unsigned char m_fold[256];
     bool m_wordBytes[256];
