@@ -57,7 +57,12 @@ private:
     void searchAll(const FilterExpression& filter, ContentSearch* content);
     void searchDirectory(const Westring& directory, const FilterExpression& filter,
                          ContentSearch* content);
+    void scanWithStatus(const Westring& directory, const FilterExpression& filter,
+                        ContentSearch* content);
+    void scanByNames(const Westring& directory, const FilterExpression& filter,
+                     ContentSearch* content);
     // False when the whole search must end (Break during a file).
+    bool considerMatch(const entry& e, const Westring& path, ContentSearch* content);
     bool consider(const entry& e, const Westring& path, const FilterExpression& filter,
                   ContentSearch* content);
     void addResult(const entry& e, const Westring& path, int64_t offset);

@@ -76,6 +76,7 @@ TEST_F(FindSearchTest, NameExpressionsWithAndWithoutSubdirectories) {
         {L"*.c & !main*", true, {{"docs.c", kName}, {"src/util.c", kName}}},
         {L"*.h | notes.*", true, {{"notes.txt", kName}, {"src/deep/old.h", kName}}},
         {L"%size > 20 & *.*", false, {{"main.c", kName}}},
+        {L"%size > 15 & *.?", true, {{"main.c", kName}, {"src/deep/old.h", kName}, {"src/util.c", kName}}},
         {L"mai?", true, {}}, // nearly matches "main.c"
         {L"deep", true, {{"src/deep", kName}}},
     };
