@@ -37,13 +37,15 @@ void FindCommands::find(MainLoop& loop, uint32_t code) {
 }
 
 bool FindCommands::viewExternally(const Westring& path, bool alternate) {
-    Westring command = alternate ? settings().Viewer2 : Associations::viewerFor(PathName::namePart(path));
+    Westring command =
+        alternate ? settings().Viewer2 : Associations::viewerFor(PathName::namePart(path));
     if (!alternate && command.empty()) command = settings().Viewer;
     return runOn(command, path);
 }
 
 bool FindCommands::editExternally(const Westring& path, bool alternate) {
-    Westring command = alternate ? settings().Editor2 : Associations::editorFor(PathName::namePart(path));
+    Westring command =
+        alternate ? settings().Editor2 : Associations::editorFor(PathName::namePart(path));
     if (!alternate && command.empty()) command = settings().Editor;
     return runOn(command, path);
 }
@@ -58,7 +60,8 @@ bool FindCommands::runOn(const Westring& command, const Westring& path) {
     context.fileName = path;
     context.commandChar = static_cast<wchar_t>(static_cast<unsigned char>(settings().CmdChar));
     Westring line;
-    if (CommandMacros::expand(command, context, CommandMacros::kAssociation, line) != 0) return true;
+    if (CommandMacros::expand(command, context, CommandMacros::kAssociation, line) != 0)
+        return true;
     CommandExecutor::execute(line, *s_panel, CommandExecutor::prompt(*s_panel, 80), 0);
     return true;
 }

@@ -76,7 +76,8 @@ Timing timeProgram(const std::vector<std::string>& words) {
             dup2(null, 1);
             dup2(null, 2);
             std::vector<char*> argv;
-            for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+            for (const std::string& w : words)
+                argv.push_back(const_cast<char*>(w.c_str()));
             argv.push_back(nullptr);
             execvp(argv[0], argv.data());
             _exit(127);
@@ -107,7 +108,8 @@ Timing timeSearch(const FindQuery& query, int& found) {
 }
 
 void report(const std::string& what, const Timing& ours, const Timing& theirs, const char* tool) {
-    std::printf("%-40s ours %7.3f s wall %7.3f s cpu | %-9s %7.3f s wall %7.3f s cpu | ratio %5.2f wall %5.2f cpu\n",
+    std::printf("%-40s ours %7.3f s wall %7.3f s cpu | %-9s %7.3f s wall %7.3f s cpu | ratio %5.2f "
+                "wall %5.2f cpu\n",
                 what.c_str(), ours.wall, ours.cpu, tool, theirs.wall, theirs.cpu,
                 ours.wall / theirs.wall, ours.cpu / theirs.cpu);
 }
@@ -160,18 +162,21 @@ int benchKeys(const char* dir, const char* text) {
     std::thread driver([&] {
         auto push = [&](uint32_t code) { console.postKey(code, 0, 0); };
         push(kbEnter);
-        while (!dialog.searchActive()) usleep(1000);
+        while (!dialog.searchActive())
+            usleep(1000);
         for (int i = 0; i < 100 && dialog.searchActive(); ++i) {
             usleep(20000);
             const int before = dialog.waits();
             const double start = now();
             push(kbCtrlShiftF);
-            while (dialog.waits() == before) usleep(100);
+            while (dialog.waits() == before)
+                usleep(100);
             latencies.push_back(now() - start);
         }
         stillSearching = dialog.searchActive();
         push(kbEsc); // stops the search
-        while (dialog.searchActive()) usleep(1000);
+        while (dialog.searchActive())
+            usleep(1000);
         push(kbEsc); // leaves
     });
     dialog.run(false);
@@ -193,6 +198,7 @@ int main(int argc, char** argv) {
     if (mode == "names" && argc == 4) return benchNames(argv[2], argv[3]);
     if (mode == "content" && argc == 4) return benchContent(argv[2], argv[3]);
     if (mode == "keys" && argc == 4) return benchKeys(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: bench-find names DIR PATTERN | content DIR TEXT | keys DIR TEXT\n");
+    std::fprintf(stderr,
+                 "usage: bench-find names DIR PATTERN | content DIR TEXT | keys DIR TEXT\n");
     return 2;
 }

@@ -12,11 +12,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-
 ContentSearch::ContentSearch(const FindQuery& query) {
     if (query.codePage <= 0) {
-        m_characters = std::make_unique<CharacterSearch>(query.text, query.caseSensitive,
-                                                         query.wholeWord);
+        m_characters =
+            std::make_unique<CharacterSearch>(query.text, query.caseSensitive, query.wholeWord);
         m_asciiPattern = true;
         for (int i = 0; i < query.text.length(); ++i)
             if (query.text[i] >= 128) m_asciiPattern = false;

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-EntryListBox::EntryListBox(Dialog* dialog, int x, int y, int width, int height,
-                           FFEntryStore& store, int* selected)
+EntryListBox::EntryListBox(Dialog* dialog, int x, int y, int width, int height, FFEntryStore& store,
+                           int* selected)
     : ListBoxBase(dialog, x, y, width, height, store.count(), selected, 0), m_store(store),
       m_selectedIndex(selected) {}
 

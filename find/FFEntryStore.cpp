@@ -64,10 +64,12 @@ int compareBy(const FindResult& a, const FindResult& b, int order) {
 void FFEntryStore::sort(int order) {
     std::vector<FindResult*> items;
     items.reserve(count());
-    for (int i = 0; i < count(); ++i) items.push_back(peek(i));
+    for (int i = 0; i < count(); ++i)
+        items.push_back(peek(i));
     std::stable_sort(items.begin(), items.end(), [order](FindResult* a, FindResult* b) {
         return compareBy(*a, *b, order) < 0;
     });
     clear();
-    for (FindResult* item : items) append(item);
+    for (FindResult* item : items)
+        append(item);
 }

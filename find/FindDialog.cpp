@@ -31,9 +31,9 @@ constexpr int kPollMs = 250;
 
 // The keys that end the dialog's event loop for a command on the results.
 const uint32_t kResultKeys[] = {
-    kbF1,     kbF3,     kbAltF3,      kbF4,         kbAltF4,    kbF5,       kbF6,
-    kbF8,     kbShiftF8, kbDel,       kbCtrlF3,     kbCtrlF4,   kbCtrlF5,   kbCtrlF6,
-    kbCtrlShiftF, kbCtrlShiftJ, kbCtrl('r'),
+    kbF1,     kbF3,     kbAltF3,      kbF4,         kbAltF4,     kbF5,
+    kbF6,     kbF8,     kbShiftF8,    kbDel,        kbCtrlF3,    kbCtrlF4,
+    kbCtrlF5, kbCtrlF6, kbCtrlShiftF, kbCtrlShiftJ, kbCtrl('r'),
 };
 
 } // namespace
@@ -91,8 +91,8 @@ void FindDialog::build(bool showPrevious) {
     m_cursor = showPrevious ? m_state.lastIndex : 0;
     const int listHeight = height - 11;
     addFields(listHeight);
-    m_list = new EntryListBox(m_dialog.get(), 0, 0, width - 2, listHeight, m_state.results,
-                              &m_cursor);
+    m_list =
+        new EntryListBox(m_dialog.get(), 0, 0, width - 2, listHeight, m_state.results, &m_cursor);
     m_listElement = m_dialog->addElement(m_list, 1);
     m_list->setFollow(false);
     m_status = new FindStatusLine(m_dialog.get(), 1, height - 6, width - 4);
@@ -121,14 +121,15 @@ void FindDialog::addFields(int row) {
 
 void FindDialog::addButtonsAndKeys() {
     static const Dialog::Button buttons[] = {
-        {kFind, "_Find"}, {27, "Cancel"}, {kbF1, "Help"}, {kGoTo, "_GoTo"},
-        {kbF3, "View"},   {kbF4, "Edit"},
+        {kFind, "_Find"}, {27, "Cancel"}, {kbF1, "Help"},
+        {kGoTo, "_GoTo"}, {kbF3, "View"}, {kbF4, "Edit"},
     };
     auto widthOf = [](const char* label) {
         return int(strlen(label)) - (strchr(label, '_') ? 1 : 0) + 4;
     };
     int total = -2;
-    for (const auto& b : buttons) total += widthOf(b.label) + 2;
+    for (const auto& b : buttons)
+        total += widthOf(b.label) + 2;
     int x = (m_dialog->insideWidth() - total) / 2;
     const int y = m_dialog->insideHeight() - 1;
     for (const auto& b : buttons) {
@@ -136,7 +137,8 @@ void FindDialog::addButtonsAndKeys() {
         if (&b == buttons) m_dialog->setDefault(index);
         x += widthOf(b.label) + 2;
     }
-    for (uint32_t key : kResultKeys) m_dialog->addExitKey(key);
+    for (uint32_t key : kResultKeys)
+        m_dialog->addExitKey(key);
 }
 
 FindDialog::Next FindDialog::handle(int code) {
@@ -292,7 +294,8 @@ void FindDialog::searchEnded(bool stopped) {
     uint64_t bytes = 0;
     m_state.results.lock().lock();
     const int count = m_state.results.count();
-    for (int i = 0; i < count; ++i) bytes += m_state.results[i]->size;
+    for (int i = 0; i < count; ++i)
+        bytes += m_state.results[i]->size;
     m_state.results.lock().unlock();
     m_status->finished(stopped, count, bytes);
     m_blinkStop.signal();

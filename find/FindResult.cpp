@@ -9,6 +9,10 @@ const wchar_t* FindResult::name() const {
     return slash && slash[1] ? slash + 1 : path();
 }
 
-bool FindResult::isDirectory() const { return attributes & kEntryDirectory; }
+bool FindResult::isDirectory() const {
+    return attributes & kEntryDirectory;
+}
 
-bool FindResult::isHidden() const { return attributes & kEntryHidden; }
+bool FindResult::isHidden() const {
+    return attributes & kEntryHidden;
+}

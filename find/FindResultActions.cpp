@@ -135,7 +135,8 @@ void FindResultActions::deleteAll() {
     if (count == 0) return;
     const std::string files = std::to_string(count) + " files?";
     if (!(settings().Confirmations & DeleteCommand::kNoSecondConfirmation) &&
-        messageBox(Westring(L"Are you sure you wish to delete\n") + Westring::fromLatin1(files.c_str()),
+        messageBox(Westring(L"Are you sure you wish to delete\n") +
+                       Westring::fromLatin1(files.c_str()),
                    Westring(), mbOkCancel | mbMessage) != mbYes)
         return;
     m_cursor = 0;

@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <ctime>
-#include <memory>
 #include <dirent.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,13 +132,13 @@ void FindSearch::scanByNames(const Westring& directory, const FilterExpression& 
         view.name = name.c_str();
         if (!unknown && !filter.matches(view, m_now)) continue;
         int error = 0;
-        std::unique_ptr<entry> e(DirScanner::makeEntry(fd, d->d_name, name.c_str(), name.length(),
-                                                       uid, gid, &error));
+        std::unique_ptr<entry> e(
+            DirScanner::makeEntry(fd, d->d_name, name.c_str(), name.length(), uid, gid, &error));
         if (!e) continue;
         // An entry the directory did not describe is handled as the scan with
         // status handles it.
-        const bool handled = unknown ? consider(*e, path, filter, content)
-                                     : considerMatch(*e, path, content);
+        const bool handled =
+            unknown ? consider(*e, path, filter, content) : considerMatch(*e, path, content);
         if (!handled || m_stopRequested.load()) {
             m_interrupted = true;
             break;

@@ -17,7 +17,8 @@ bool FindStatusLine::handleEvent(const DialogEvent& event) {
 
 void FindStatusLine::draw() {
     Westring line = text().left(m_width);
-    while (line.length() < m_width) line += L' ';
+    while (line.length() < m_width)
+        line += L' ';
     dialog()->writeText(x(), y(), line, dialog()->colour(0));
 }
 

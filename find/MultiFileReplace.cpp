@@ -112,7 +112,8 @@ int MultiFileReplace::writeNew(BlockCacheFile& source, int fd, int64_t first, in
 int MultiFileReplace::copyBytes(BlockCacheFile& source, int fd, int64_t from, int64_t to) {
     char piece[kPieceSize];
     while (to < 0 || from < to) {
-        const size_t wanted = to < 0 ? kPieceSize : size_t(std::min<int64_t>(kPieceSize, to - from));
+        const size_t wanted =
+            to < 0 ? kPieceSize : size_t(std::min<int64_t>(kPieceSize, to - from));
         size_t got = 0;
         const int error = source.readAt(from, piece, wanted, &got);
         if (error == StdFile::EndOfFile || (error == 0 && got == 0)) {

@@ -20,7 +20,9 @@ bool replaceable(const FindResult& result) {
     return !result.isDirectory() && !result.openFailed();
 }
 
-Westring quoted(const Westring& text) { return Westring(L"\"") + text + L"\""; }
+Westring quoted(const Westring& text) {
+    return Westring(L"\"") + text + L"\"";
+}
 
 } // namespace
 
@@ -91,7 +93,8 @@ int ReplaceCommand::replaceAll(FFEntryStore& results, const MultiFileReplace::Op
     for (const Westring& path : paths) {
         Westring shown = path;
         shortenPath(shown, 56);
-        while (shown.length() < 56) shown += L' ';
+        while (shown.length() < 56)
+            shown += L' ';
         box.writeText(1, 1, shown);
         int count = 0;
         if (const int error = replace.replaceIn(path, count)) {

@@ -1,6 +1,6 @@
 #include "find/FindDialog.h"
-#include "find/FindState.h"
 #include "console/KeyCodes.h"
+#include "find/FindState.h"
 #include "foundation/Event.h"
 #include "panels/PanelNavigation.h"
 #include "panels/TPanel.h"
@@ -33,7 +33,9 @@ protected:
     }
 
     void runDialog(FindDialog& dialog, const std::function<void()>& driver) {
-        window().setFailureHandler([&](const std::string& m) { ADD_FAILURE() << m << "\n" << screenText(); });
+        window().setFailureHandler([&](const std::string& message) {
+            ADD_FAILURE() << message << "\n" << screenText();
+        });
         std::thread thread(driver);
         dialog.run(false);
         thread.join();
@@ -42,6 +44,10 @@ protected:
     // Pushes keys, then waits until the dialog has handled them, any search
     // they started is over, and the dialog waits for the next key.
     void keysThenIdle(FindDialog& dialog, std::initializer_list<uint32_t> codes) {
+        // Counted from a moment the dialog waits, so that a count taken
+        // before it first waited cannot pass for the keys' handling.
+        while (dialog.waits() == 0 || !dialog.waitingForInput())
+            usleep(1000);
         const int before = dialog.waits();
         pushKeys(codes);
         while (dialog.waits() == before || console().keyAvailable() || dialog.searchActive() ||
@@ -60,7 +66,8 @@ protected:
     }
     std::string shownScreen() {
         std::string all;
-        for (int y = 0; y < console().rows(); ++y) all += shownRow(y) + "\n";
+        for (int y = 0; y < console().rows(); ++y)
+            all += shownRow(y) + "\n";
         return all;
     }
 
@@ -134,9 +141,11 @@ TEST_F(FindDialogTest, EscStopsARunningSearch) {
         pushKey(kbEnter);
         dialog.entered.wait();
         pushKey(kbEsc); // stops the search; the dialog stays
-        while (!dialog.stopRequested()) usleep(1000);
+        while (!dialog.stopRequested())
+            usleep(1000);
         dialog.release.signal();
-        while (dialog.searchActive() || !dialog.waitingForInput()) usleep(1000);
+        while (dialog.searchActive() || !dialog.waitingForInput())
+            usleep(1000);
         screen = shownScreen();
         pushKey(kbEsc); // leaves
     });

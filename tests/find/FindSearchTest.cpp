@@ -1,5 +1,5 @@
-#include "find/FFEntryStore.h"
 #include "find/FindSearch.h"
+#include "find/FFEntryStore.h"
 #include "foundation/Event.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WithoutPrivileges.h"
@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <unistd.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -76,7 +76,9 @@ TEST_F(FindSearchTest, NameExpressionsWithAndWithoutSubdirectories) {
         {L"*.c & !main*", true, {{"docs.c", kName}, {"src/util.c", kName}}},
         {L"*.h | notes.*", true, {{"notes.txt", kName}, {"src/deep/old.h", kName}}},
         {L"%size > 20 & *.*", false, {{"main.c", kName}}},
-        {L"%size > 15 & *.?", true, {{"main.c", kName}, {"src/deep/old.h", kName}, {"src/util.c", kName}}},
+        {L"%size > 15 & *.?",
+         true,
+         {{"main.c", kName}, {"src/deep/old.h", kName}, {"src/util.c", kName}}},
         {L"mai?", true, {}}, // nearly matches "main.c"
         {L"deep", true, {{"src/deep", kName}}},
     };
@@ -117,9 +119,14 @@ TEST_F(FindSearchTest, ContainingTextInUtf16AndCodePageFiles) {
     test::TempDir texts;
     // "Grüße" after "x ": in UTF-16 LE with its mark, in UTF-8, and in code
     // page 1252 (ü = FC, ß = DF).
-    texts.write("le16.txt", std::string("\xFF\xFE" "x\0 \0G\0r\0\xFC\0\xDF\0" "e\0", 16));
-    texts.write("utf8.txt", "x Gr\xC3\xBC\xC3\x9F" "e\n");
-    texts.write("cp1252.txt", "xy Gr\xFC\xDF" "e\n");
+    texts.write("le16.txt", std::string("\xFF\xFE"
+                                        "x\0 \0G\0r\0\xFC\0\xDF\0"
+                                        "e\0",
+                                        16));
+    texts.write("utf8.txt", "x Gr\xC3\xBC\xC3\x9F"
+                            "e\n");
+    texts.write("cp1252.txt", "xy Gr\xFC\xDF"
+                              "e\n");
     FindQuery query = names(L"*");
     query.start = Westring::fromUtf8(texts.path().c_str());
     query.text = L"grüße";
@@ -184,7 +191,8 @@ public:
 TEST_F(FindSearchTest, ThreadedSearchReportsToTheListener) {
     // Enough directories for the dialog side to read the store while the
     // thread is still adding to it.
-    for (int i = 0; i < 40; ++i) dir.write("src/f" + std::to_string(i) + ".c", "x");
+    for (int i = 0; i < 40; ++i)
+        dir.write("src/f" + std::to_string(i) + ".c", "x");
     FFEntryStore store;
     FindSearch finder(store);
     Recorder recorder;
@@ -206,7 +214,8 @@ TEST_F(FindSearchTest, ThreadedSearchReportsToTheListener) {
 }
 
 TEST_F(FindSearchTest, StopEndsTheSearchAsStopped) {
-    for (int i = 0; i < 200; ++i) dir.mkdir("many/d" + std::to_string(i));
+    for (int i = 0; i < 200; ++i)
+        dir.mkdir("many/d" + std::to_string(i));
     FFEntryStore store;
     FindSearch finder(store);
     // Stops the search from inside once a few directories are done, so the

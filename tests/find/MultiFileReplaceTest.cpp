@@ -11,7 +11,9 @@
 
 namespace {
 
-Westring wide(const std::string& path) { return Westring::fromUtf8(path.c_str()); }
+Westring wide(const std::string& path) {
+    return Westring::fromUtf8(path.c_str());
+}
 
 MultiFileReplace::Options options(const wchar_t* text, const wchar_t* replacement) {
     MultiFileReplace::Options o;
@@ -24,21 +26,25 @@ TEST(MultiFileReplace, ReplacesInEveryFileWithCounts) {
     test::TempDir dir;
     // The third file is larger than a piece, with matches across piece edges.
     std::string big;
-    for (int i = 0; i < 3000; ++i) big += i % 700 == 0 ? "Alpha " : "abc ";
+    for (int i = 0; i < 3000; ++i)
+        big += i % 700 == 0 ? "Alpha " : "abc ";
     const std::string files[] = {dir.write("one.txt", "alpha beta alpha\n"),
                                  dir.write("two.txt", "ALPHA"), dir.write("three.txt", big)};
     MultiFileReplace replace(options(L"alpha", L"gamma-delta"));
     int counts[3] = {};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(0, replace.replaceIn(wide(files[i]), counts[i]));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(0, replace.replaceIn(wide(files[i]), counts[i]));
     EXPECT_EQ(2, counts[0]);
     EXPECT_EQ(1, counts[1]);
     EXPECT_EQ(5, counts[2]);
     EXPECT_EQ("gamma-delta beta gamma-delta\n", test::readFile(files[0]));
     EXPECT_EQ("gamma-delta", test::readFile(files[1]));
     std::string expected;
-    for (int i = 0; i < 3000; ++i) expected += i % 700 == 0 ? "gamma-delta " : "abc ";
+    for (int i = 0; i < 3000; ++i)
+        expected += i % 700 == 0 ? "gamma-delta " : "abc ";
     EXPECT_EQ(expected, test::readFile(files[2]));
-    EXPECT_EQ((std::vector<std::string>{"one.txt", "three.txt", "two.txt"}), test::namesIn(dir.path()));
+    EXPECT_EQ((std::vector<std::string>{"one.txt", "three.txt", "two.txt"}),
+              test::namesIn(dir.path()));
 }
 
 TEST(MultiFileReplace, CaseAndWholeWordOptions) {
@@ -55,7 +61,8 @@ TEST(MultiFileReplace, CaseAndWholeWordOptions) {
 
 TEST(MultiFileReplace, CodePageEncodesTextAndReplacement) {
     test::TempDir dir;
-    const std::string file = dir.write("a.txt", "Gr\xFC\xDF" "e!");
+    const std::string file = dir.write("a.txt", "Gr\xFC\xDF"
+                                                "e!");
     auto o = options(L"grüße", L"Ärger");
     o.codePage = 1252;
     int count = 0;

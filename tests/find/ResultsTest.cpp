@@ -1,8 +1,8 @@
 #include "find/EntryListBox.h"
 #include "find/FFEntryStore.h"
 #include "find/FindResultFileList.h"
-#include "find/ReplaceCommand.h"
 #include "find/FindStatusLine.h"
+#include "find/ReplaceCommand.h"
 #include "panels/Entry.h"
 #include "shell/Settings.h"
 #include "tests/support/TempDir.h"
@@ -26,7 +26,9 @@ void add(FFEntryStore& store, const wchar_t* path, int64_t offset, uint64_t size
     ASSERT_TRUE(store.add(*e, Westring(path), offset));
 }
 
-std::string utf8(const Westring& text) { return text.toUtf8().c_str(); }
+std::string utf8(const Westring& text) {
+    return text.toUtf8().c_str();
+}
 
 TEST(FindResultFileList, ViewerStartsAtEachMatchAndSkipsWhatIsNoFile) {
     FFEntryStore store;
@@ -78,7 +80,8 @@ TEST(FFEntryStore, SortsByTheOrdersOfThePanels) {
     add(store, L"/z/c.c", 0, 20);
     auto names = [&] {
         std::string all;
-        for (int i = 0; i < store.count(); ++i) all += utf8(store[i]->name()) + " ";
+        for (int i = 0; i < store.count(); ++i)
+            all += utf8(store[i]->name()) + " ";
         return all;
     };
     store.sort(Settings::kSortName);
