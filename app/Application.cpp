@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/ArchiveCommandKeys.h"
 #include "app/CommandLineCommands.h"
 #include "app/DirectoryCommands.h"
 #include "app/EditorCommands.h"
@@ -12,8 +13,10 @@
 #include "app/FileCommandKeys.h"
 #include "app/FindCommands.h"
 #include "app/RunCommands.h"
+#include "app/SyntaxColourer.h"
 #include "app/ViewerCommands.h"
 #include "app/Setup.h"
+#include "app/TreeCommands.h"
 #include "app/WindowTitle.h"
 #include "console/CConsole.h"
 #include "console/CUserScreen.h"
@@ -98,6 +101,7 @@ int Application::startUp(const ProgramArguments& arguments) {
     loadConfiguration();
     fitScreen();
     Help::loadHelp();
+    SyntaxColourer::install();
     setUpLocaleFormats(m_console);
 
     if (!arguments.viewFile.empty()) return ViewerCommands::viewOnly(arguments.viewFile);
@@ -124,6 +128,8 @@ void Application::installCommands() {
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
     ViewerCommands::install(keys);
+    ArchiveCommandKeys::install(keys);
+    TreeCommands::install(keys);
     RunCommands::attach(*m_loop);
     EditorCommands::install(keys);
     EditorCommands::attach(*m_loop);
@@ -174,6 +180,7 @@ void Application::shutDown() {
             PanelWindow::close(m_panels[side]);
         }
     }
+    ArchiveCommandKeys::removeTemporaryFiles();
     if (m_loop) m_loop->clock().hide();
     int rows = m_console.rows();
     m_console.fillArea(0, rows - 2, m_console.columns(), 2, colours[ccCommandLine]);

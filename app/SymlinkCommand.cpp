@@ -11,6 +11,7 @@
 #include "dialogs/MessageBox.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
+#include "panels/CTreeDlg.h"
 #include "panels/PanelReader.h"
 #include "panels/TPanel.h"
 #include "shell/History.h"
@@ -54,15 +55,20 @@ bool SymlinkCommand::askDestination(const Westring& prompt, Westring& field, boo
         Estring text = prompt.toUtf8();
         box.write8(1, 0, text.c_str());
         box.addStringField(1, 1, 1, &field, 72, 512, kLinkHistory);
-        static const Dialog::Button buttons[] = {
-            {13, "_OK"}, {27, "Cancel"}, {kbAltBackslash, "Dir Hist"}, {0, nullptr}};
+        static const Dialog::Button buttons[] = {{13, "_OK"},
+                                                 {27, "Cancel"},
+                                                 {kbF10, "F10-Tree"},
+                                                 {kbAltBackslash, "Dir Hist"},
+                                                 {0, nullptr}};
         box.addButtons(-1, 3, 2, buttons);
-        for (uint32_t code : {kbAlt('d'), kbF5, kbF6})
+        for (uint32_t code : {kbAlt('d'), kbF5, kbF6, kbF10})
             box.addExitKey(code);
         int result = box.run();
         if (result == 27) return false;
-        if (result == static_cast<int>(kbAltBackslash)) {
-            Westring chosen = DirectoryHistoryWindow::run(History::current());
+        if (result == static_cast<int>(kbAltBackslash) || result == static_cast<int>(kbF10)) {
+            Westring chosen = result == static_cast<int>(kbF10)
+                                  ? CTreeDlg::choose(absoluteIn(directory, field))
+                                  : DirectoryHistoryWindow::run(History::current());
             if (!chosen.empty()) field = PathName::withTrailingSeparator(chosen);
             continue;
         }

@@ -3,6 +3,7 @@
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "console/KeyCodes.h"
+#include "panels/CTreeDlg.h"
 #include "shell/DirectoryHistoryWindow.h"
 #include "shell/History.h"
 
@@ -34,18 +35,24 @@ CCopyDlg::CCopyDlg(const Westring& prompt, Westring* destination, int* policy, b
         addRadioButton(33, 4, 0, policy, 2, "N_ever");
         addRadioButton(44, 4, 0, policy, 3, "If O_lder");
     }
-    static const Button buttons[] = {
-        {13, "_OK"}, {27, "Cancel"}, {kDirectoryHistoryCode, "Dir _Hist"}, {0, nullptr}};
+    static const Button buttons[] = {{13, "_OK"},
+                                     {27, "Cancel"},
+                                     {kbF10, "F10-_Tree"},
+                                     {kDirectoryHistoryCode, "Dir _Hist"},
+                                     {0, nullptr}};
     addButtons(-1, -1, 1, buttons);
     addExitKey(kbAltBackslash);
+    addExitKey(kbF10);
 }
 
 int CCopyDlg::execute() {
     for (;;) {
         const int result = run();
         if (result == 13 || result == 27) return result;
-        if (result == int(kDirectoryHistoryCode) || result == int(kbAltBackslash)) {
-            const Westring chosen = DirectoryHistoryWindow::run(History::current());
+        const bool history = result == int(kDirectoryHistoryCode) || result == int(kbAltBackslash);
+        if (history || result == int(kbF10)) {
+            const Westring chosen = history ? DirectoryHistoryWindow::run(History::current())
+                                            : CTreeDlg::choose(*m_destination);
             if (!chosen.empty()) {
                 *m_destination = chosen;
                 draw(m_field);

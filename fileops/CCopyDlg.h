@@ -4,7 +4,7 @@
 #include "foundation/Westring.h"
 
 // The dialog of the copy and move commands: the prompt, the destination
-// field, OK, Cancel and "Dir Hist", and for tagged entries and directories the
+// field, OK, Cancel, "F10-Tree" and "Dir Hist", and for tagged entries and directories the
 // overwrite group (Ask, Always, Never, If Older). The field and the policy
 // are the caller's variables, edited in place.
 class CCopyDlg : public Dialog {
@@ -19,8 +19,8 @@ public:
 
     CCopyDlg(const Westring& prompt, Westring* destination, int* policy, bool withOverwrite);
 
-    // Runs until OK or Cancel; "Dir Hist" puts the chosen directory into the
-    // field and carries on. 13 for OK, 27 for Cancel or Esc.
+    // Runs until OK or Cancel; "F10-Tree" and "Dir Hist" put the chosen
+    // directory into the field and carry on. 13 for OK, 27 for Cancel or Esc.
     int execute();
 
     // The prompt of a single entry ("Copy" or "Move/Rename" and the quoted

@@ -11,6 +11,7 @@
 #include "fileops/SizeCounter.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
+#include "panels/CTreeSet.h"
 #include "panels/PanelGeometry.h"
 #include "panels/PanelNavigation.h"
 #include "panels/PanelReader.h"
@@ -153,6 +154,8 @@ void CopyCommand::process(TPanel& source, Plan& plan) {
         const Westring to = DestinationName::forEntry(plan.destination, e.name(), from);
         const int result = plan.move ? engine.moveEntry(from, to, i + 1, count)
                                      : engine.copyEntry(from, to, i + 1, count);
+        if (result == 0 && plan.move && e.isDirectory() && !e.isLink())
+            CTreeSet::instance().directoryMoved(from, to);
         if (result == 0) {
             e.tagged = 0;
             e.previousTag = 1;
@@ -162,6 +165,7 @@ void CopyCommand::process(TPanel& source, Plan& plan) {
         if (result == CopyEngine::kCancel || OperationState::shouldStop()) break;
     }
     progress.close();
+    if (plan.move) CTreeSet::instance().saveModified();
 }
 
 void CopyCommand::finish(TPanel& source, TPanel& destination, const Plan& plan) {

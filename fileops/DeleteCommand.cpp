@@ -11,6 +11,7 @@
 #include "fileops/OperationState.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
+#include "panels/CTreeSet.h"
 #include "panels/PanelNavigation.h"
 #include "panels/TPanel.h"
 #include "shell/Settings.h"
@@ -87,9 +88,11 @@ void DeleteCommand::deleteEntries(TPanel& panel, int policy) {
                                      : engine.deleteFile(path, tagged ? DeleteEngine::kSeries
                                                                       : DeleteEngine::kSingle);
         if (result == 0) e.tagged = 0;
+        if (result == 0 && directory) CTreeSet::instance().directoryRemoved(path);
         if (result == DeleteEngine::kCancel || OperationState::shouldStop()) break;
     }
     engine.closeWindow();
+    CTreeSet::instance().saveModified();
 }
 
 int DeleteCommand::run(TPanel& panel, TPanel& other) {
@@ -131,10 +134,12 @@ int DeleteCommand::runNamed(TPanel& panel, TPanel& other) {
         struct stat status;
         const bool directory =
             lstat(fileNameToBytes(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-        if (directory)
-            engine.deleteDirectory(path);
-        else
+        if (directory && engine.deleteDirectory(path) == 0) {
+            CTreeSet::instance().directoryRemoved(path);
+            CTreeSet::instance().saveModified();
+        } else if (!directory) {
             engine.deleteFile(path, DeleteEngine::kSingle);
+        }
         engine.closeWindow();
     }
     rereadBoth(panel, other);

@@ -106,7 +106,9 @@ bool DescriptionFiles::knownAbsent(const std::string& directory) const {
 }
 
 int DescriptionFiles::load(const std::string& directory, Contents& contents, bool forWriting) {
-    if (knownAbsent(directory)) return ENOENT;
+    // A writer never trusts the remembered absence: another instance may
+    // have made the file since.
+    if (!forWriting && knownAbsent(directory)) return ENOENT;
     const std::string path = filePath(directory);
     // The lock first, then the file: another instance may have just renamed
     // a new file over the one that was there.
@@ -125,7 +127,9 @@ int DescriptionFiles::load(const std::string& directory, Contents& contents, boo
     if (fd < 0) {
         int error = errno;
         if (error == ENOENT) m_absent.insert(directory);
-        release(contents);
+        // A writer that is about to make the file keeps the lock, or two
+        // instances could both make it and one would lose its line.
+        if (error != ENOENT || !forWriting) release(contents);
         return error;
     }
     struct stat status;

@@ -9,6 +9,7 @@
 #include "fileops/FileErrorBox.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
+#include "panels/CTreeSet.h"
 #include "panels/PanelGeometry.h"
 #include "panels/PanelReader.h"
 #include "panels/TPanel.h"
@@ -59,6 +60,9 @@ int MakeDirectoryCommand::run(TPanel& panel) {
     if (CopyCommand::caseFiltered(panel)) name.toLower();
     const int error = create(panel.path, name);
     if (error) return error;
+    CTreeSet::instance().directoryAdded(
+        PathName::withoutTrailingSeparator(PathName::withTrailingSeparator(panel.path) + name));
+    CTreeSet::instance().saveModified();
     PanelReader::read(panel);
     panel.redraw = true;
     const Westring shown = name.find(L'/') >= 0 ? name.left(name.find(L'/')) : name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #ifdef __SSE2__
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -498,6 +499,13 @@ VARNEL_AVX2 int decode32(const unsigned char* p, int size, Output& result) {
     return fault ? taken : decodeScalar(p, taken, size, NulEndsLine, result);
 }
 
+// Not every compiler names "lzcnt" for __builtin_cpu_supports, so it is read
+// from the extended feature bits (ECX bit 5 of leaf 0x80000001).
+bool hasLzcnt() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(0x80000001u, &a, &b, &c, &d) && (c & (1u << 5)) != 0;
+}
+
 // The vector code needs SSSE3 (byte shuffles) and POPCNT, which the build
 // does not assume, and AVX2 (with the bit instructions that came with it)
 // for 32-byte groups; settled once, at start-up.
@@ -505,7 +513,7 @@ int widestLevel() {
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("ssse3") || !__builtin_cpu_supports("popcnt")) return 0;
     const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt");
+                      __builtin_cpu_supports("bmi2") && hasLzcnt();
     return wide ? 2 : 1;
 }
 #else

@@ -2,23 +2,16 @@
 
 #include "foundation/FileNameCodec.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace {
 
 bool isOctal(char c) {
     return c >= '0' && c <= '7';
-}
-
-struct timespec modifiedTime(const char* path) {
-    struct stat status;
-    if (stat(path, &status) != 0) return {};
-    return status.st_mtim;
 }
 
 } // namespace
@@ -36,48 +29,58 @@ Westring CMountPointList::decodeField(const char* field) {
     return FileNameCodec::toWide(bytes.c_str());
 }
 
-bool CMountPointList::wanted(const TMountPoint& mount) const {
-    if (mount.type == L"tmpfs") return false;
+bool CMountPointList::isPseudo(const Westring& mountPoint) {
     struct statvfs fs;
-    Estring path = FileNameCodec::toBytes(mount.mountPoint);
-    if (statvfs(path.c_str(), &fs) == 0 && fs.f_blocks == 0) return false;
-    return true;
+    Estring path = FileNameCodec::toBytes(mountPoint);
+    return statvfs(path.c_str(), &fs) == 0 && fs.f_blocks == 0;
+}
+
+std::vector<std::string> CMountPointList::pseudoMountPoints() {
+    std::vector<std::string> points;
+    CMountPointList list;
+    if (!list.read(true)) return points;
+    for (int i = 0; i < int(list.count()); ++i)
+        if (isPseudo(list.peek(i)->mountPoint))
+            points.push_back(FileNameCodec::toBytes(list.peek(i)->mountPoint).c_str());
+    return points;
+}
+
+bool CMountPointList::wanted(const TMountPoint& mount) const {
+    return mount.type != L"tmpfs" && !isPseudo(mount.mountPoint);
+}
+
+void CMountPointList::addLine(char* line, bool all) {
+    char* save = nullptr;
+    char* device = strtok_r(line, " \t\r\n", &save);
+    char* mountPoint = device ? strtok_r(nullptr, " \t\r\n", &save) : nullptr;
+    char* type = mountPoint ? strtok_r(nullptr, " \t\r\n", &save) : nullptr;
+    if (!type) return;
+    auto* mount =
+        new TMountPoint{decodeField(device), decodeField(mountPoint), Westring::fromUtf8(type)};
+    if (all || wanted(*mount))
+        append(mount);
+    else
+        delete mount;
 }
 
 bool CMountPointList::read(bool all, const char* table) {
     clear();
-    m_table = table;
-    FILE* file = std::fopen(table, "r");
-    if (!file) return false;
-    m_modified = modifiedTime(table);
-    char line[1024];
-    while (std::fgets(line, sizeof line, file)) {
-        bool cut = !std::strchr(line, '\n');
-        char* save = nullptr;
-        char* device = strtok_r(line, " \t\r\n", &save);
-        char* mountPoint = device ? strtok_r(nullptr, " \t\r\n", &save) : nullptr;
-        char* type = mountPoint ? strtok_r(nullptr, " \t\r\n", &save) : nullptr;
-        if (cut) { // the rest of an over-long line is ignored
-            int c;
-            while ((c = std::fgetc(file)) != EOF && c != '\n') {
-            }
-        }
-        if (!type) continue;
-        auto* mount =
-            new TMountPoint{decodeField(device), decodeField(mountPoint), Westring::fromUtf8(type)};
-        if (all || wanted(*mount))
-            append(mount);
-        else
-            delete mount;
+    std::string contents;
+    if (!m_watch.start(table, contents)) return false;
+    constexpr size_t kLineLimit = 1023; // the rest of an over-long line is ignored
+    size_t start = 0;
+    while (start < contents.size()) {
+        size_t end = contents.find('\n', start);
+        if (end == std::string::npos) end = contents.size();
+        std::string line = contents.substr(start, std::min(end - start, kLineLimit));
+        addLine(&line[0], all);
+        start = end + 1;
     }
-    std::fclose(file);
     return true;
 }
 
-bool CMountPointList::changed() const {
-    struct timespec now = modifiedTime(m_table.c_str());
-    return now.tv_sec > m_modified.tv_sec ||
-           (now.tv_sec == m_modified.tv_sec && now.tv_nsec > m_modified.tv_nsec);
+bool CMountPointList::changed() {
+    return m_watch.changed();
 }
 
 const TMountPoint* CMountPointList::longestMount(const Westring& path) const {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "foundation/TObjectStore.h"
+#include "panels/MountTableWatch.h"
 #include "panels/TMountPoint.h"
 
-#include <ctime>
 #include <string>
+#include <vector>
 
 // The mounted file systems in the order of the mount table.
 class CMountPointList : public TObjectStore<TMountPoint> {
@@ -16,7 +17,7 @@ public:
     // opened.
     bool read(bool all, const char* table = kDefaultTable);
     // True when the table has changed since it was read.
-    bool changed() const;
+    bool changed();
 
     // The mount point that is the longest prefix of `path` ending at a "/" or
     // at the end of path; null when none qualifies. Of two mounts on the same
@@ -25,12 +26,19 @@ public:
     // directory that is itself a mount).
     const TMountPoint* longestMount(const Westring& path) const;
 
+    // A pseudo file system (proc, sysfs, cgroup...): its statistics report
+    // no blocks at all.
+    static bool isPseudo(const Westring& mountPoint);
+    // The mount points of pseudo file systems in the kernel's table, as
+    // system paths.
+    static std::vector<std::string> pseudoMountPoints();
+
     // The blanks of mount paths are written as octal escapes ("\040").
     static Westring decodeField(const char* field);
 
 private:
     bool wanted(const TMountPoint& mount) const;
+    void addLine(char* line, bool all);
 
-    std::string m_table = kDefaultTable; // a copy: the caller's text may not last
-    struct timespec m_modified {};
+    MountTableWatch m_watch;
 };

@@ -6,6 +6,8 @@
 #include "panels/PanelGeometry.h"
 #include "panels/PanelReader.h"
 #include "panels/TPanel.h"
+#include "panels/TreePanel.h"
+#include "shell/Settings.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -58,6 +60,9 @@ bool PanelNavigation::moveTo(TPanel& panel, int index) {
     panel.top = top;
     panel.cursorRow = index - top;
     panel.redraw = panel.redraw || moved;
+    // A tree panel's directory is the one under its cursor, whichever way
+    // the cursor got there (keys, wheel, clicks).
+    if (moved && panel.style == Settings::kStyleTree) TreePanel::follow(panel);
     return moved;
 }
 

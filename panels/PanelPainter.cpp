@@ -5,6 +5,7 @@
 #include "panels/PanelGeometry.h"
 #include "panels/SizeFormat.h"
 #include "panels/TPanel.h"
+#include "panels/TreePanel.h"
 #include "shell/FilterExpression.h"
 #include "shell/LocaleFormats.h"
 #include "shell/Settings.h"
@@ -121,7 +122,10 @@ int PanelPainter::entryRows() const {
 }
 
 void PanelPainter::paintEntries(PanelCanvas& canvas) {
-    if (m_panel.style == Settings::kStyleTree) return; // drawn by the tree module
+    if (m_panel.style == Settings::kStyleTree) {
+        paintTreeRows(canvas);
+        return;
+    }
     int style = m_panel.style;
     int columns = m_layout.count(style);
     if (ColumnLayout::columnsOfEntries(style)) {
@@ -132,6 +136,17 @@ void PanelPainter::paintEntries(PanelCanvas& canvas) {
     }
     for (int row = 0; row < m_height; ++row)
         paintEntryRow(canvas, row, m_panel.top + row, 0, columns - 1);
+}
+
+void PanelPainter::paintTreeRows(PanelCanvas& canvas) {
+    for (int row = 0; row < m_height; ++row) {
+        int index = m_panel.top + row;
+        if (index >= m_panel.count) break;
+        bool cursor = m_options.active && index == m_panel.currentIndex();
+        Westring text = TreePanel::rowText(m_panel, index);
+        if (text.length() > m_inner) text.truncate(m_inner);
+        canvas.put(1, 1 + row, EntryFormat::padRight(text, m_inner), entryAttribute(index, cursor));
+    }
 }
 
 void PanelPainter::paintEntryRow(PanelCanvas& canvas, int row, int index, int firstColumn,

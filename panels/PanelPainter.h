@@ -37,6 +37,7 @@ private:
     void paintFrame(PanelCanvas& canvas);
     void paintTitle(PanelCanvas& canvas);
     void paintEntries(PanelCanvas& canvas);
+    void paintTreeRows(PanelCanvas& canvas);
     void paintEntryRow(PanelCanvas& canvas, int row, int index, int firstColumn, int lastColumn);
     void paintCell(PanelCanvas& canvas, int x, int y, const Column& column, const entry& e,
                    uint8_t attribute);

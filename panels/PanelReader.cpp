@@ -1,6 +1,7 @@
 #include "panels/PanelReader.h"
 
 #include "foundation/CaseTable.h"
+#include "panels/CTreeSet.h"
 #include "panels/DirReadFeedback.h"
 #include "panels/DirScanner.h"
 #include "panels/EntrySort.h"
@@ -155,10 +156,15 @@ bool PanelReader::prepare(TPanel& panel) {
     panel.readError = 0;
     if (!panel.archive && panel.path[0] == L'/')
         lookupMount(panel.path, panel.fileSystemType, panel.mountPath);
+    if (panel.style == Settings::kStyleTree && !panel.archive && !panel.tree)
+        CTreeSet::instance().get(panel);
     if (panel.style == Settings::kStyleTree && panel.tree) {
         panel.tree->readInto(panel);
         return false;
     }
+    // Directory sizes found earlier are shown once a tree is known.
+    if (settings().RetainCount && !panel.tree && !panel.archive)
+        panel.tree = CTreeSet::instance().loadedOrNull();
     return true;
 }
 

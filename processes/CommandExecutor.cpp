@@ -6,6 +6,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/ShortenPath.h"
 #include "foundation/FileNameCodec.h"
+#include "panels/CTreeSet.h"
 #include "panels/PanelNavigation.h"
 #include "panels/TPanel.h"
 #include "processes/CommandRunner.h"
@@ -97,12 +98,14 @@ int CommandExecutor::changeDirectory(TPanel& panel, const Westring& argument) {
         text.erase(quote, 1);
     if (text.empty()) text = L"~";
     const Estring expanded = sessionEnvironment().expand(FileNameCodec::toBytes(text).c_str());
-    const Westring target = PanelNavigation::normalise(panel.path, FileNameCodec::toWide(expanded));
+    Westring target = PanelNavigation::normalise(panel.path, FileNameCodec::toWide(expanded));
     if (target.empty() || target.length() > TPanel::kMaxPath) {
         messageBox(L"Invalid path", text.c_str());
         return EINVAL;
     }
-    if (!isDirectory(target)) {
+    // A name that is no directory here may still be one the tree knows.
+    if (!isDirectory(target)) target = CTreeSet::instance().lookup(FileNameCodec::toWide(expanded));
+    if (target.empty() || !isDirectory(target)) {
         messageBox(L"Invalid directory", text.c_str());
         return ENOENT;
     }

@@ -235,13 +235,11 @@ TEST_F(AppTest, LabelsFollowTheModifiersWhileADialogIsOpen) {
 // Keys and menu items whose commands come later may open their own windows
 // then, but none may change the panels, the command line or run it now.
 TEST_F(AppTest, KeysOfCommandsStillToComeDoNothingElse) {
-    const std::vector<uint32_t> keysToCome = {kbF2,        kbF3,        kbF4,    kbAltF1,
-                                              kbAltF2,     kbAltF6,     kbAltF7, kbAltF10,
-                                              kbCtrl('a'), kbCtrl('c'), kbCtrlI, kbCtrl('k'),
-                                              kbCtrl('q'), kbCtrl('w'), kbCtrlM, kbCtrlShiftM};
+    const std::vector<uint32_t> keysToCome = {kbF2,        kbF3,        kbF4,        kbAltF6,
+                                              kbAltF7,     kbCtrl('a'), kbCtrl('c'), kbCtrlI,
+                                              kbCtrl('k'), kbCtrl('w')};
     const std::vector<uint32_t> menuItemsToCome = {
-        MenuCode::kTreeLeft, MenuCode::kTreeRight, MenuCode::kFileDateTime,
-        MenuCode::kEditAssociations, MenuCode::kEditUserMenu};
+        MenuCode::kFileDateTime, MenuCode::kEditAssociations, MenuCode::kEditUserMenu};
     std::vector<uint32_t> codes = keysToCome;
     codes.insert(codes.end(), menuItemsToCome.begin(), menuItemsToCome.end());
     start();

@@ -398,7 +398,7 @@ TEST_F(CopyDialogTest, TaggedLayoutWithTheOverwriteGroup) {
 ║                                                                          ║
 ║ Overwrite (•) Ask    ( ) Always ( ) Never  ( ) If Older                  ║
 ║                                                                          ║
-║                     [ OK ]  [ Cancel ]  [ Dir Hist ]                     ║
+║              [ OK ]  [ Cancel ]  [ F10-Tree ]  [ Dir Hist ]              ║
 ╚══════════════════════════════════════════════════════════════════════════╝)")
                                        .c_str()));
 }
