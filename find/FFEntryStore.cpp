@@ -18,7 +18,6 @@ bool FFEntryStore::add(const entry& e, const Westring& path, int64_t offset) {
     result->date = e.date;
     result->time = e.time;
     result->offset = offset;
-    result->processed = false;
     std::memcpy(result->path(), path.c_str(), (path.length() + 1) * sizeof(wchar_t));
     append(result);
     return true;

@@ -19,7 +19,6 @@ struct FindResult {
     uint16_t date;
     uint16_t time;
     int64_t offset;
-    bool processed; // marks results already handled by a copy or move run
 
     wchar_t* path() { return reinterpret_cast<wchar_t*>(this + 1); }
     const wchar_t* path() const { return reinterpret_cast<const wchar_t*>(this + 1); }

@@ -76,7 +76,7 @@ void FindResultActions::copyAll(const TPanel& other, bool move) {
     std::vector<Westring> paths;
     m_store.lock().lock();
     for (int i = 0; i < m_store.count(); ++i)
-        if (!m_store[i]->processed) paths.emplace_back(m_store[i]->path());
+        paths.emplace_back(m_store[i]->path());
     m_store.lock().unlock();
     if (paths.empty()) return;
     CopyProgress progress;

@@ -1,9 +1,11 @@
 #include "find/EntryListBox.h"
 #include "find/FFEntryStore.h"
+#include "find/FindResultActions.h"
 #include "find/FindResultFileList.h"
 #include "find/FindStatusLine.h"
 #include "find/ReplaceCommand.h"
 #include "panels/Entry.h"
+#include "panels/TPanel.h"
 #include "shell/Settings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/screen/ScreenTest.h"
@@ -140,6 +142,46 @@ TEST_F(ReplaceCommandTest, StopsAtTheFirstFileThatFails) {
     EXPECT_EQ(1, occurrences);
     EXPECT_EQ(1, files);
     EXPECT_EQ("foo", test::readFile(last));
+}
+
+} // namespace
+
+namespace {
+
+using FindResultActionsTest = test::ScreenTest;
+
+TEST_F(FindResultActionsTest, MoveToTheOtherPanelDropsMovedResults) {
+    test::TempDir from, to;
+    FFEntryStore store;
+    const std::string a = from.write("a.txt", "a"), b = from.write("b.txt", "b");
+    add(store, Westring::fromUtf8(a.c_str()).c_str(), 0);
+    add(store, Westring::fromUtf8(b.c_str()).c_str(), 0);
+    TPanel other;
+    other.path = Westring::fromUtf8(to.path().c_str());
+    settings().reset();
+    FindResultActions actions(store, 1);
+    actions.copyAll(other, true);
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}), test::namesIn(to.path()));
+    EXPECT_TRUE(test::namesIn(from.path()).empty());
+    EXPECT_EQ(0, store.count());
+    EXPECT_EQ(0, actions.cursor());
+}
+
+TEST_F(FindResultActionsTest, DeleteAllRemovesFilesAndTreesWithoutAskingWhenTold) {
+    test::TempDir dir;
+    FFEntryStore store;
+    dir.mkdir("sub");
+    dir.write("sub/inner.txt", "x");
+    add(store, Westring::fromUtf8((dir / "sub").c_str()).c_str(), FindResult::kNoText, 0,
+        kEntryDirectory);
+    add(store, Westring::fromUtf8(dir.write("f.txt", "f").c_str()).c_str(), 0);
+    settings().reset();
+    settings().Confirmations = 1 | 2 | 4; // no questions, no tree question
+    FindResultActions actions(store, 0);
+    actions.deleteAll();
+    settings().reset();
+    EXPECT_TRUE(test::namesIn(dir.path()).empty());
+    EXPECT_EQ(0, store.count());
 }
 
 } // namespace
