@@ -5,6 +5,7 @@
 #include "app/DirectoryCommands.h"
 #include "app/EditorCommands.h"
 #include "app/ExitDirectoryFile.h"
+#include "app/FileDetailCommands.h"
 #include "app/LabelRow.h"
 #include "app/MainLoop.h"
 #include "app/PanelKeyCommands.h"
@@ -13,6 +14,7 @@
 #include "app/FileCommandKeys.h"
 #include "app/FindCommands.h"
 #include "app/RunCommands.h"
+#include "app/UserMenuCommands.h"
 #include "app/SyntaxColourer.h"
 #include "app/ViewerCommands.h"
 #include "app/Setup.h"
@@ -127,6 +129,7 @@ void Application::installCommands() {
     DirectoryCommands::install(keys);
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
+    FileDetailCommands::install(keys);
     ViewerCommands::install(keys);
     ArchiveCommandKeys::install(keys);
     TreeCommands::install(keys);
@@ -134,6 +137,7 @@ void Application::installCommands() {
     EditorCommands::install(keys);
     EditorCommands::attach(*m_loop);
     FindCommands::install(keys);
+    UserMenuCommands::install(keys);
 }
 
 void Application::setUpPanels() {

@@ -78,6 +78,27 @@ int ArchiveLevels::next(entry*& found) {
     return innermost().findNext(found);
 }
 
+// The uncompressed total is known only when every member's size is (a
+// gzip stream's, for one, is not).
+PanelArchiveSummary ArchiveLevels::summary() const {
+    PanelArchiveSummary summary;
+    if (m_levels.empty()) return summary;
+    const CArchive& archive = *m_levels.back().archive;
+    summary.file = archive.path();
+    summary.type = archiveTypeName(archive.type());
+    summary.uncompressedKnown = true;
+    const ArchiveEntryStore& store = archive.entries();
+    for (int32_t i = 0; i < store.count(); ++i) {
+        const ArchiveEntry* e = store.peek(i);
+        if (e->size == kArchiveUnknownSize)
+            summary.uncompressedKnown = false;
+        else
+            summary.uncompressed += e->size;
+        if (e->compressedSize != kArchiveUnknownSize) summary.compressed += e->compressedSize;
+    }
+    return summary;
+}
+
 Westring ArchiveLevels::rootPath() const {
     return m_levels.empty() ? Westring() : m_levels.back().archive->path();
 }

@@ -39,6 +39,7 @@ public:
     int next(entry*& found) override;
     void close() override {}
     Westring rootPath() const override;
+    PanelArchiveSummary summary() const override;
 
     CArchive& innermost() { return *m_levels.back().archive; }
     MemberCopy& memberCopy() { return m_levels.back().copy; }

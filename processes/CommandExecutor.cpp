@@ -96,25 +96,35 @@ int CommandExecutor::changeDirectory(TPanel& panel, const Westring& argument) {
     Westring text = argument.trimmed();
     for (int quote; (quote = text.find(L'"')) >= 0;)
         text.erase(quote, 1);
-    if (text.empty()) text = L"~";
-    const Estring expanded = sessionEnvironment().expand(FileNameCodec::toBytes(text).c_str());
-    Westring target = PanelNavigation::normalise(panel.path, FileNameCodec::toWide(expanded));
-    if (target.empty() || target.length() > TPanel::kMaxPath) {
-        messageBox(L"Invalid path", text.c_str());
-        return EINVAL;
-    }
-    // A name that is no directory here may still be one the tree knows.
-    if (!isDirectory(target)) target = CTreeSet::instance().lookup(FileNameCodec::toWide(expanded));
-    if (target.empty() || !isDirectory(target)) {
-        messageBox(L"Invalid directory", text.c_str());
-        return ENOENT;
-    }
+    Westring target;
+    if (const int error = resolveDirectory(panel.path, text, true, target)) return error;
     if (!target.sameAs(panel.path)) panel.previousPath = panel.path;
     panel.path = target;
     panel.quickSearch.clear();
     panel.top = panel.cursorRow = 0;
     panel.reread = true;
     panel.redraw = true;
+    return 0;
+}
+
+int CommandExecutor::resolveDirectory(const Westring& base, const Westring& argument, bool expand,
+                                      Westring& target) {
+    Westring text = argument;
+    if (text.empty()) text = L"~";
+    const Westring name = expand ? FileNameCodec::toWide(sessionEnvironment().expand(
+                                       FileNameCodec::toBytes(text).c_str()))
+                                 : text;
+    target = PanelNavigation::normalise(base, name);
+    if (target.empty() || target.length() > TPanel::kMaxPath) {
+        messageBox(L"Invalid path", text.c_str());
+        return EINVAL;
+    }
+    // A name that is no directory here may still be one the tree knows.
+    if (!isDirectory(target)) target = CTreeSet::instance().lookup(name);
+    if (target.empty() || !isDirectory(target)) {
+        messageBox(L"Invalid directory", text.c_str());
+        return ENOENT;
+    }
     return 0;
 }
 
