@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/ArchiveCommandKeys.h"
 #include "app/CommandLineCommands.h"
 #include "app/DirectoryCommands.h"
 #include "app/EditorCommands.h"
@@ -126,6 +127,7 @@ void Application::installCommands() {
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
     ViewerCommands::install(keys);
+    ArchiveCommandKeys::install(keys);
     TreeCommands::install(keys);
     RunCommands::attach(*m_loop);
     EditorCommands::install(keys);
@@ -176,6 +178,7 @@ void Application::shutDown() {
             PanelWindow::close(m_panels[side]);
         }
     }
+    ArchiveCommandKeys::removeTemporaryFiles();
     if (m_loop) m_loop->clock().hide();
     int rows = m_console.rows();
     m_console.fillArea(0, rows - 2, m_console.columns(), 2, colours[ccCommandLine]);

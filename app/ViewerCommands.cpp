@@ -1,5 +1,6 @@
 #include "app/ViewerCommands.h"
 
+#include "app/ArchiveCommandKeys.h"
 #include "app/KeyTable.h"
 #include "app/MainLoop.h"
 #include "app/PathNormaliser.h"
@@ -85,7 +86,16 @@ void ViewerCommands::withoutClock(MainLoop& loop, void (*view)(TPanel&), TPanel&
 void ViewerCommands::viewCurrent(MainLoop& loop, uint32_t) {
     TPanel& panel = loop.activePanel();
     const entry* e = panel.current();
-    if (panel.kind != kPanelFiles || !panel.visible || !e || panel.inArchive()) return;
+    if (panel.kind != kPanelFiles || !panel.visible || !e) return;
+    if (panel.inArchive()) {
+        const Westring copy = ArchiveCommandKeys::memberCopy(panel);
+        if (!copy.empty()) {
+            loop.clock().hide();
+            Viewer::view(copy);
+        }
+        loop.setRedraw(MainLoop::kRedrawAll);
+        return;
+    }
     // On a directory F3 counts its size, as Ctrl-Q does.
     if (e->isDirectory()) {
         loop.keys().dispatch(loop, kbCtrl('q'));

@@ -21,4 +21,6 @@ public:
     virtual int open(const Westring& panelPath, entry*& found) = 0;
     virtual int next(entry*& found) = 0;
     virtual void close() = 0;
+    // The panel path of the innermost archive's root.
+    virtual Westring rootPath() const = 0;
 };
