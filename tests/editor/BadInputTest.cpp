@@ -24,6 +24,7 @@ protected:
 };
 
 TEST_F(BadInputTest, AHundredMegabyteLineLoadsInBoundedMemory) {
+    if (!test::kMemoryMeasurable) GTEST_SKIP() << "peak memory means nothing under a sanitizer";
     const size_t size = 100u << 20;
     const std::string path = dir / "line.txt";
     {

@@ -21,6 +21,7 @@ protected:
 };
 
 TEST_F(ViewerBadInputTest, AHundredMegabyteLineIsViewedWithoutReadingItWhole) {
+    if (!test::kMemoryMeasurable) GTEST_SKIP() << "peak memory means nothing under a sanitizer";
     const size_t size = 100u << 20;
     const std::string file = dir / "line.txt";
     {
