@@ -1,6 +1,7 @@
 #include "editor/SafeFileSave.h"
 
 #include "foundation/FileNameCodec.h"
+#include "foundation/StaleTemporaries.h"
 #include "foundation/TextFileReader.h"
 
 #include <cerrno>
@@ -93,8 +94,11 @@ int SafeFileSave::replace(const Estring& target, const Estring& directory, const
                           bool& fallBack) {
     struct stat old;
     const bool existed = stat(target.c_str(), &old) == 0;
-    Estring pattern = directory + "/." + nameOf(target) + ".XXXXXX";
-    int fd = mkstemp(pattern.buffer(pattern.length()));
+    // What a save killed part-way left behind goes first.
+    const Estring prefix = Estring(".") + nameOf(target) + ".";
+    StaleTemporaries::remove(directory, prefix);
+    Estring pattern = directory + "/" + prefix + "XXXXXX";
+    int fd = mkostemp(pattern.buffer(pattern.length()), O_CLOEXEC);
     if (fd < 0) {
         // No file may be made here after all: the old file is rewritten.
         fallBack = errno == EACCES || errno == EPERM;
@@ -109,11 +113,13 @@ int SafeFileSave::replace(const Estring& target, const Estring& directory, const
     } else if (fchmod(fd, creationMode()) != 0) {
         error = errno;
     }
-    ::close(fd);
+    // The descriptor stays open, holding the claim, until the rename.
+    StaleTemporaries::claim(fd);
     const Westring temporary = FileNameCodec::toWide(pattern);
     if (error) {
         // The owner or group could not be kept: write the old file instead.
         unlink(pattern.c_str());
+        ::close(fd);
         fallBack = true;
         return error;
     }
@@ -123,10 +129,9 @@ int SafeFileSave::replace(const Estring& target, const Estring& directory, const
     if (!error) error = syncAndClose(file);
     file.close();
     if (!error && rename(pattern.c_str(), target.c_str()) != 0) error = errno;
-    if (error) {
-        unlink(pattern.c_str());
-        return error;
-    }
+    if (error) unlink(pattern.c_str());
+    ::close(fd);
+    if (error) return error;
     syncDirectory(directory);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "fileops/OperationState.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
+#include "foundation/StaleTemporaries.h"
 #include "panels/DosDateTime.h"
 
 #include <cerrno>
@@ -94,10 +95,13 @@ int createBeside(const Estring& path, Estring& created,
     const int slash = path.findLast('/');
     const Estring directory = slash < 0 ? Estring() : path.left(slash + 1);
     const Estring name = slash < 0 ? path : path.substr(slash + 1);
+    const Estring prefix = Estring::format(".%.40s.vn", name.c_str());
+    // What a copy killed part-way left beside this destination goes first.
+    StaleTemporaries::remove(slash < 0 ? Estring(".") : directory, prefix);
     static unsigned counter = 0;
     for (int tries = 0; tries < 100; ++tries) {
         const unsigned tag = static_cast<unsigned>(getpid()) * 2654435761u ^ ++counter;
-        created = directory + Estring::format(".%.40s.vn%06x", name.c_str(), tag & 0xFFFFFF);
+        created = directory + prefix + Estring::format("%06x", tag & 0xFFFFFF);
         const int error = make(created);
         if (error != EEXIST) return error;
     }
@@ -447,6 +451,9 @@ int CopyEngine::copyFile(const Westring& source, const Westring& destination,
         ::close(in);
         return error;
     }
+    // Held while the data goes in: a killed copy's temporary is then told
+    // from one still being written.
+    StaleTemporaries::claim(out);
     // From here on a failure must not leave a partial destination behind.
     uint64_t copied = 0;
     int result = copyData(in, out, source, destination, status, copied);

@@ -7,6 +7,7 @@
 #include "dialogs/MessageBox.h"
 #include "foundation/FileLock.h"
 #include "foundation/FileNameCodec.h"
+#include "foundation/StaleTemporaries.h"
 #include "shell/ConfigOptions.h"
 #include "shell/FilterExpression.h"
 #include "shell/ProgramFiles.h"
@@ -412,9 +413,15 @@ int ConfigFile::writeFile(const Westring& path, const std::string& text) {
     // A name of its own (created with O_EXCL), so that two saves never
     // write into one file.
     Estring temporary =
-        FileNameCodec::toBytes(temporaryName(FileNameCodec::toWide(target.c_str()))) + ".XXXXXX";
+        FileNameCodec::toBytes(temporaryName(FileNameCodec::toWide(target.c_str()))) + ".";
+    // A save killed part-way left its temporary; this one clears it.
+    const int slash = temporary.findLast('/');
+    StaleTemporaries::remove(slash < 0 ? Estring(".") : temporary.left(slash),
+                             Estring(temporary.c_str() + slash + 1));
+    temporary += "XXXXXX";
     int fd = mkostemp(temporary.buffer(temporary.length()), O_CLOEXEC);
     if (fd < 0) return errno;
+    StaleTemporaries::claim(fd);
     struct stat old;
     if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
     error = writeAll(fd, text);

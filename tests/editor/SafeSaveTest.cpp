@@ -2,6 +2,7 @@
 
 #include "editor/SafeFileSave.h"
 #include "foundation/TextFileReader.h"
+#include "tests/support/KillAtRandom.h"
 
 #include <cerrno>
 #include <csignal>
@@ -156,6 +157,37 @@ TEST_F(SafeSaveTest, SymlinkToMissingFileCreatesItsTarget) {
     ASSERT_EQ(symlink("target.txt", (dir / "link.txt").c_str()), 0);
     EXPECT_EQ(SafeFileSave::target(Estring((dir / "link.txt").c_str())),
               Estring((dir / "target.txt").c_str()));
+}
+
+} // namespace
+
+namespace {
+
+// Saves killed at moments drawn from a seed: the file is always one whole
+// version, and the next save clears what a killed one left.
+TEST_F(SafeSaveTest, KilledSavesLeaveAWholeFileAndNoTemporary) {
+    const std::string versions[2] = {std::string(1 << 20, 'a'), std::string(1 << 19, 'b')};
+    const std::string path = dir.write("f.txt", versions[0]);
+    const Westring wide = Westring::fromUtf8(path.c_str());
+    auto saveVersion = [&](int v) {
+        return SafeFileSave::save(
+            wide, [&] { return uint64_t(versions[v].size()); },
+            [&](TextFileReader& file) {
+                for (size_t at = 0; at < versions[v].size(); at += 4096)
+                    if (int error = file.write(versions[v].data() + at, 4096)) return error;
+                return file.finishWriting();
+            });
+    };
+    int leftBehind = 0;
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        ASSERT_TRUE(test::killAtRandom(seed, 20000, [&](int round) { saveVersion(round % 2); }));
+        const std::string now = test::readFile(path);
+        ASSERT_TRUE(now == versions[0] || now == versions[1]) << "seed " << seed;
+        if (!test::leftovers(dir.path(), "f.txt").empty()) ++leftBehind;
+        ASSERT_EQ(saveVersion(0), 0);
+        ASSERT_EQ(test::leftovers(dir.path(), "f.txt"), "") << "seed " << seed;
+    }
+    RecordProperty("runs_that_left_a_temporary", leftBehind);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 #include "processes/CommandActions.h"
 #include "processes/GuiProgramTest.h"
 #include "processes/ProgramLocator.h"
+#include "foundation/FileNameCodec.h"
 #include "tests/processes/ProcessTestFixture.h"
+#include "tests/support/HostileNames.h"
 
 #include <sys/stat.h>
 
@@ -36,13 +38,15 @@ TEST_F(AssociationTest, FirstMatchWins) {
 
 // File names holding shell syntax are opened as files; nothing else runs.
 TEST_F(AssociationTest, HostileNamesOpenTheFileAndRunNothingElse) {
-    const std::string names[] = {"a;touch x.txt", "$(touch y).txt", "q'uote`touch z`.txt"};
+    std::vector<std::string> names = {"a;touch x.txt", "$(touch y).txt", "q'uote`touch z`.txt"};
+    for (const std::string& name : test::hostileNames())
+        names.push_back(name + ".txt");
     settings().Associations.push_back({L"*.txt", L"cp ! copied"});
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         dir.write(name, "contents of " + name);
         left.freeEntries();
-        addEntry(name);
+        left.append(entry::create(FileNameCodec::toWide(name.c_str()).c_str()));
         int result = -1;
         ASSERT_TRUE(CommandActions::openEntry(left, &result));
         EXPECT_EQ(result, 0);
@@ -51,6 +55,7 @@ TEST_F(AssociationTest, HostileNamesOpenTheFileAndRunNothingElse) {
     EXPECT_FALSE(fileExists(dir / "x.txt"));
     EXPECT_FALSE(fileExists(dir / "y"));
     EXPECT_FALSE(fileExists(dir / "z"));
+    EXPECT_FALSE(fileExists(dir / "MARK"));
 }
 
 TEST_F(AssociationTest, ExecutableRunsByItsQuotedPath) {

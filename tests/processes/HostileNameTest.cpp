@@ -2,7 +2,9 @@
 // whatever the name and wherever the template puts it, the command runs no
 // part of the name. A payload would create the marker file.
 #include "processes/CommandMacros.h"
+#include "foundation/FileNameCodec.h"
 #include "tests/processes/ProcessTestFixture.h"
+#include "tests/support/HostileNames.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -37,23 +39,14 @@ const char* const kTemplates[] = {
     "cat !l",
 };
 
-const char* const kNames[] = {
-    "$(touch MARK)",
-    "`touch MARK`",
-    "a;touch MARK",
-    "'; touch MARK; '",
-    "\"; touch MARK; \"",
-    "a'b\"c$(touch MARK)",
-    "\\",
-    "x\\'$(touch MARK)",
-    "\\\"$(touch MARK)\\\"",
-    "'$(touch MARK)'",
-    ")$(touch MARK)(",
-    "a\ntouch MARK",
-    "--checkpoint=1",
-    "--checkpoint-action=exec=touch MARK",
-    "-rf",
-};
+// The shared hostile names and a few more that fool quoting itself.
+std::vector<std::string> names() {
+    std::vector<std::string> all = test::hostileNames();
+    for (const char* name : {"\\", "\\\"$(touch MARK)\\\"", "'$(touch MARK)'", ")$(touch MARK)(",
+                             "--checkpoint=1", "--checkpoint-action=exec=touch MARK"})
+        all.push_back(name);
+    return all;
+}
 
 class HostileNameTest : public test::ProcessTest {
 protected:
@@ -80,9 +73,9 @@ protected:
 
 TEST_F(HostileNameTest, NoTemplateRunsAnyPartOfAName) {
     left.path = Westring::fromUtf8(dir.path().c_str());
-    for (const char* name : kNames) {
+    for (const std::string& name : names()) {
         left.freeEntries();
-        addEntry(name);
+        left.append(entry::create(FileNameCodec::toWide(name.c_str()).c_str()));
         dir.write(name, "x"); // so that commands that read it succeed
         addEntry("--checkpoint-action=exec=touch MARK");
         left.entries[0]->tagged = 1;
@@ -101,7 +94,7 @@ TEST_F(HostileNameTest, NoTemplateRunsAnyPartOfAName) {
             ASSERT_EQ(CommandMacros::expand(Westring::fromUtf8(text), context,
                                             CommandMacros::kNormal, command),
                       0);
-            const std::string line = command.toUtf8().c_str();
+            const std::string line = FileNameCodec::toBytes(command).c_str();
             EXPECT_FALSE(ranPayload(line)) << line;
         }
         unlink((dir / name).c_str());

@@ -1,6 +1,7 @@
 #include "shell/ConfigFile.h"
 
 #include "console/ColourClasses.h"
+#include "tests/support/KillAtRandom.h"
 #include "tests/support/TempDir.h"
 
 #include <csignal>
@@ -498,6 +499,35 @@ TEST_F(ConfigFileTest, ArchiverSwitchesKeepTheirTrailingBlanks) {
     EXPECT_NE(std::string::npos, saved.find("CompressListfileSwitch=-@ < \r\n"));
     ASSERT_EQ(0, load(saved));
     EXPECT_EQ(saved, m_file.compose());
+}
+
+} // namespace
+
+namespace {
+
+// A settings save killed at any moment leaves either the old or the new file
+// whole, and the next save clears the temporary it may have left.
+TEST_F(ConfigFileTest, KilledSavesLeaveAWholeFileAndNoTemporary) {
+    std::string versions[2];
+    for (int v = 0; v < 2; ++v) {
+        m_settings.Hidden = v == 1;
+        ASSERT_EQ(0, m_file.save(widePath(), 25));
+        versions[v] = test::readFile(path());
+    }
+    ASSERT_NE(versions[0], versions[1]);
+    int leftBehind = 0;
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        ASSERT_TRUE(test::killAtRandom(seed, 3000, [&](int round) {
+            m_settings.Hidden = round % 2 == 1;
+            m_file.save(widePath(), 25);
+        }));
+        const std::string now = test::readFile(path());
+        ASSERT_TRUE(now == versions[0] || now == versions[1]) << "seed " << seed;
+        if (!test::leftovers(m_dir.path(), "vn.ini").empty()) ++leftBehind;
+        ASSERT_EQ(0, m_file.save(widePath(), 25));
+        ASSERT_EQ(test::leftovers(m_dir.path(), "vn.ini"), "") << "seed " << seed;
+    }
+    RecordProperty("runs_that_left_a_temporary", leftBehind);
 }
 
 } // namespace

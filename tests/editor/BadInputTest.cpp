@@ -1,0 +1,62 @@
+#include "tests/editor/EditorFixture.h"
+#include "tests/support/ChildMemory.h"
+
+#include <unistd.h>
+
+namespace {
+
+using VNEditor::EditorFile;
+
+class BadInputTest : public test::EditorFixture {
+protected:
+    // Loads the file in a child, moves to its end and back; the child's
+    // peak memory, or -1 when the load failed or the child crashed.
+    long long loadInChild(const std::string& path) {
+        return test::peakMemoryOf([&] {
+            editor.fileName = Westring::fromUtf8(path.c_str());
+            pushKey(kbEnter); // a message box, if the file is refused
+            EditorFile::load(editor, editor.fileName, EditorFile::LoadRequest());
+            key(kbCtrlPgDn);
+            key(kbEnd);
+            key(kbCtrlPgUp);
+        });
+    }
+};
+
+TEST_F(BadInputTest, AHundredMegabyteLineLoadsInBoundedMemory) {
+    if (!test::kMemoryMeasurable) GTEST_SKIP() << "peak memory means nothing under a sanitizer";
+    const size_t size = 100u << 20;
+    const std::string path = dir / "line.txt";
+    {
+        const std::string block(1 << 20, 'x');
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        for (size_t done = 0; done < size; done += block.size())
+            fwrite(block.data(), 1, block.size(), f);
+        fclose(f);
+    }
+    const long long peak = loadInChild(path);
+    unlink(path.c_str());
+    ASSERT_GT(peak, 0);
+    // A character takes four bytes in the editor, and the line is held
+    // twice for a moment while it is split: ten times the file is the limit.
+    EXPECT_LT(peak, 10LL * static_cast<long long>(size)) << peak;
+}
+
+TEST_F(BadInputTest, TruncatedAndBinaryFilesLoad) {
+    std::string binary;
+    for (int i = 0; i < (1 << 20); ++i)
+        binary += static_cast<char>((i * 2654435761u) >> 24);
+    const std::string cases[] = {
+        "\xef\xbb\xbftruncated UTF-8 \xe2\x82",     // cut inside a character
+        std::string("\xff\xfe" "a\0b\0c", 7),            // UTF-16 cut inside a unit
+        std::string("\x00\x01\x02\r\r\n\x1a", 7),    // control bytes
+        binary,
+    };
+    for (const std::string& contents : cases) {
+        const std::string path = dir.write("bad.bin", contents);
+        EXPECT_GT(loadInChild(path), 0) << "the load crashed";
+    }
+}
+
+} // namespace
