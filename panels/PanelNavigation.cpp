@@ -2,6 +2,7 @@
 
 #include "foundation/FileNameCodec.h"
 #include "panels/ColumnLayout.h"
+#include "panels/DetachedCall.h"
 #include "panels/DirReadFeedback.h"
 #include "panels/PanelGeometry.h"
 #include "panels/PanelReader.h"
@@ -128,7 +129,14 @@ int PanelNavigation::changeDirectory(TPanel& panel, const Westring& target,
         return ENAMETOOLONG;
     }
     if (!panel.inArchive()) {
-        if (int error = checkDirectory(newPath)) {
+        // The check runs apart, so a file system that never answers gives
+        // the user back the program on Break.
+        feedback.armBreak();
+        int error = DetachedCall::run([newPath] { return checkDirectory(newPath); },
+                                      [&feedback] { return feedback.breakRequested(); }, EINTR);
+        feedback.disarmBreak();
+        if (error == EINTR) return error;
+        if (error) {
             feedback.showError(newPath, error);
             return error;
         }
