@@ -8,10 +8,12 @@
 #include "panels/PanelReader.h"
 #include "panels/TPanel.h"
 #include "panels/TreePanel.h"
+#include "panels/WaitInterrupt.h"
 #include "shell/Settings.h"
 
 #include <cerrno>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -27,7 +29,7 @@ int pageOf(const TPanel& panel) {
 int checkDirectory(const Westring& path) {
     Estring bytes = FileNameCodec::toBytes(path);
     DIR* dir = opendir(bytes.c_str());
-    if (!dir) return errno;
+    if (!dir) return errno == EINTR ? EIO : errno;
     closedir(dir);
     return 0;
 }
@@ -117,6 +119,30 @@ Westring PanelNavigation::normalise(const Westring& base, const Westring& target
     return result;
 }
 
+int PanelNavigation::untilBreak(std::function<int()> call, DirReadFeedback& feedback) {
+    feedback.armBreak();
+    WaitInterrupt interrupt(feedback);
+    int result = DetachedCall::run(std::move(call), [&interrupt] { return interrupt.requested(); },
+                                   EINTR);
+    feedback.disarmBreak();
+    return result;
+}
+
+int PanelNavigation::openable(const Westring& path, DirReadFeedback& feedback) {
+    return untilBreak([path] { return checkDirectory(path); }, feedback);
+}
+
+int PanelNavigation::statDirectory(const Westring& path) {
+    Estring bytes = FileNameCodec::toBytes(path);
+    return untilBreak(
+        [bytes] {
+            struct stat st {};
+            if (::stat(bytes.c_str(), &st) != 0) return errno == EINTR ? EIO : errno;
+            return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+        },
+        PanelReader::defaultFeedback());
+}
+
 int PanelNavigation::changeDirectory(TPanel& panel, const Westring& target) {
     return changeDirectory(panel, target, PanelReader::defaultFeedback());
 }
@@ -129,12 +155,7 @@ int PanelNavigation::changeDirectory(TPanel& panel, const Westring& target,
         return ENAMETOOLONG;
     }
     if (!panel.inArchive()) {
-        // The check runs apart, so a file system that never answers gives
-        // the user back the program on Break.
-        feedback.armBreak();
-        int error = DetachedCall::run([newPath] { return checkDirectory(newPath); },
-                                      [&feedback] { return feedback.breakRequested(); }, EINTR);
-        feedback.disarmBreak();
+        int error = openable(newPath, feedback);
         if (error == EINTR) return error;
         if (error) {
             feedback.showError(newPath, error);

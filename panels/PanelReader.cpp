@@ -1,6 +1,5 @@
 #include "panels/PanelReader.h"
 
-#include "console/CConsole.h"
 #include "foundation/CaseTable.h"
 #include "panels/CTreeSet.h"
 #include "panels/DirReadFeedback.h"
@@ -9,12 +8,12 @@
 #include "panels/EntrySort.h"
 #include "panels/EntryStore.h"
 #include "panels/PanelGeometry.h"
+#include "panels/WaitInterrupt.h"
 #include "panels/TPanel.h"
 #include "shell/FilterExpression.h"
 #include "shell/Settings.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 #include <cerrno>
@@ -225,7 +224,7 @@ namespace {
 // and Esc are not pressed.
 class EntrySource {
 public:
-    EntrySource(TPanel& panel, DirReadFeedback& feedback) : m_panel(panel), m_feedback(feedback) {}
+    EntrySource(TPanel& panel, DirReadFeedback& feedback) : m_panel(panel), m_interrupt(feedback) {}
 
     // 0 with the first entry, kScanEnd, an errno value or kBroken.
     int open(entry*& e) {
@@ -233,7 +232,7 @@ public:
         m_worker = std::make_unique<DirReadWorker>(m_panel.path);
         int code;
         while ((code = m_worker->openCode()) < 0) {
-            if (stopped()) return kBroken;
+            if (m_interrupt.requested()) return kBroken;
             m_worker->wait(kPollMs);
         }
         return code != 0 ? code : next(e);
@@ -248,7 +247,7 @@ public:
             m_worker->take(m_batch);
             if (!m_batch.empty()) break;
             if (finished) return kScanEnd;
-            if (stopped()) return kBroken;
+            if (m_interrupt.requested()) return kBroken;
             m_worker->wait(kPollMs);
         }
         e = m_batch[m_taken++];
@@ -262,26 +261,16 @@ public:
         m_worker.reset();
     }
 
-    // Break at once; Esc once the read is slow enough to show its window,
-    // so that keys typed ahead of a quick read are not taken.
-    bool stopped() {
-        if (m_feedback.breakRequested()) return true;
-        if (!m_slow) m_slow = std::chrono::steady_clock::now() - m_started > std::chrono::seconds(1);
-        return m_slow && escapePressed();
-    }
-
     static constexpr int kBroken = -2;
 
 private:
     static constexpr int kPollMs = 20;
 
     TPanel& m_panel;
-    DirReadFeedback& m_feedback;
+    WaitInterrupt m_interrupt;
     std::unique_ptr<DirReadWorker> m_worker;
     std::vector<entry*> m_batch;
     size_t m_taken = 0;
-    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
-    bool m_slow = false;
 };
 
 } // namespace

@@ -39,11 +39,6 @@ CommandExecutor::Hooks& hooks() {
     return hooks;
 }
 
-bool isDirectory(const Westring& path) {
-    struct stat st {};
-    return ::stat(FileNameCodec::toBytes(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // A private directory for the vcd result file; removed with the file.
 class ResultFile {
 public:
@@ -104,8 +99,14 @@ int CommandExecutor::changeDirectory(TPanel& panel, const Westring& argument) {
         return EINVAL;
     }
     // A name that is no directory here may still be one the tree knows.
-    if (!isDirectory(target)) target = CTreeSet::instance().lookup(FileNameCodec::toWide(expanded));
-    if (target.empty() || !isDirectory(target)) {
+    // Break while a file system does not answer leaves the panel as it is.
+    int code = PanelNavigation::statDirectory(target);
+    if (code != 0 && code != EINTR) {
+        target = CTreeSet::instance().lookup(FileNameCodec::toWide(expanded));
+        code = target.empty() ? ENOENT : PanelNavigation::statDirectory(target);
+    }
+    if (code == EINTR) return EINTR;
+    if (code != 0) {
         messageBox(L"Invalid directory", text.c_str());
         return ENOENT;
     }
