@@ -43,6 +43,7 @@ TEST_F(UnreadableDirectoryTest, DirectoryWithoutReadRight) {
 TEST_F(UnreadableDirectoryTest, NameThatIsNoLongerADirectory) {
     m_root.mkdir("tree/replaced");
     start();
+    settings().AutoRefresh = false; // the panel keeps the stale list
     ASSERT_EQ(rmdir((m_tree + "/replaced").c_str()), 0);
     m_root.write("tree/replaced", "now a file");
     expectEnterShows("replaced", "Not a directory (20)");
