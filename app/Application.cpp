@@ -1,9 +1,11 @@
 #include "app/Application.h"
 
+#include "app/ArchiveCommandKeys.h"
 #include "app/CommandLineCommands.h"
 #include "app/DirectoryCommands.h"
 #include "app/EditorCommands.h"
 #include "app/ExitDirectoryFile.h"
+#include "app/FileDetailCommands.h"
 #include "app/LabelRow.h"
 #include "app/MainLoop.h"
 #include "app/PanelKeyCommands.h"
@@ -11,6 +13,8 @@
 #include "app/ProgramCommands.h"
 #include "app/FileCommandKeys.h"
 #include "app/RunCommands.h"
+#include "app/UserMenuCommands.h"
+#include "app/SyntaxColourer.h"
 #include "app/ViewerCommands.h"
 #include "app/Setup.h"
 #include "app/TreeCommands.h"
@@ -98,6 +102,7 @@ int Application::startUp(const ProgramArguments& arguments) {
     loadConfiguration();
     fitScreen();
     Help::loadHelp();
+    SyntaxColourer::install();
     setUpLocaleFormats(m_console);
 
     if (!arguments.viewFile.empty()) return ViewerCommands::viewOnly(arguments.viewFile);
@@ -123,11 +128,14 @@ void Application::installCommands() {
     DirectoryCommands::install(keys);
     RunCommands::install(keys);
     FileCommandKeys::install(keys);
+    FileDetailCommands::install(keys);
     ViewerCommands::install(keys);
+    ArchiveCommandKeys::install(keys);
     TreeCommands::install(keys);
     RunCommands::attach(*m_loop);
     EditorCommands::install(keys);
     EditorCommands::attach(*m_loop);
+    UserMenuCommands::install(keys);
 }
 
 void Application::setUpPanels() {
@@ -174,6 +182,7 @@ void Application::shutDown() {
             PanelWindow::close(m_panels[side]);
         }
     }
+    ArchiveCommandKeys::removeTemporaryFiles();
     if (m_loop) m_loop->clock().hide();
     int rows = m_console.rows();
     m_console.fillArea(0, rows - 2, m_console.columns(), 2, colours[ccCommandLine]);

@@ -1,5 +1,6 @@
 #include "app/EditorCommands.h"
 
+#include "app/ArchiveCommandKeys.h"
 #include "app/KeyTable.h"
 #include "app/MainLoop.h"
 #include "app/MenuCodes.h"
@@ -120,7 +121,12 @@ void EditorCommands::editEntry(MainLoop& loop, uint32_t) {
         return;
     }
     entry* e = panel.current();
-    if (!e || e->isDirectory() || panel.inArchive()) return;
+    if (!e || e->isDirectory()) return;
+    if (panel.inArchive()) {
+        const Westring copy = ArchiveCommandKeys::memberCopy(panel);
+        if (!copy.empty()) editInternal(&loop, copy);
+        return;
+    }
     const Westring name(e->name());
     const Westring command = externalCommand(name);
     if (!command.empty()) {

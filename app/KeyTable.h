@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class MainLoop;
 
@@ -20,6 +22,14 @@ public:
     Handler find(uint32_t code) const {
         auto it = m_handlers.find(code);
         return it == m_handlers.end() ? nullptr : it->second;
+    }
+    // Every code that has a handler, in ascending order.
+    std::vector<uint32_t> codes() const {
+        std::vector<uint32_t> out;
+        for (const auto& [code, handler] : m_handlers)
+            out.push_back(code);
+        std::sort(out.begin(), out.end());
+        return out;
     }
     // Runs the handler of `code`; false when the code has none.
     bool dispatch(MainLoop& loop, uint32_t code) const {

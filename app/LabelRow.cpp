@@ -1,10 +1,7 @@
 #include "app/LabelRow.h"
 
 #include "console/CConsole.h"
-#include "console/ColourClasses.h"
-
-#include <cctype>
-#include <cstring>
+#include "viewer/KeyLabels.h"
 
 namespace {
 
@@ -25,10 +22,6 @@ const char* const kLabels[LabelRow::kSets][LabelRow::kKeys] = {
 // The modifiers of the set on screen (none drawn yet: no set).
 uint32_t s_drawn = 0xFFFFFFFF;
 
-int slotStart(int key, int columns) {
-    return key * columns / LabelRow::kKeys;
-}
-
 } // namespace
 
 int LabelRow::setIndex(uint32_t modifiers) {
@@ -41,30 +34,10 @@ const char* LabelRow::label(int set, int key) {
 }
 
 std::vector<Cell> LabelRow::cells(int columns, uint32_t modifiers) {
-    std::vector<Cell> row;
-    row.reserve(static_cast<size_t>(columns));
-    auto put = [&row](const Westring& text, int colour) {
-        for (int i = 0; i < text.length(); ++i)
-            row.push_back(Cell{static_cast<uint32_t>(text[i]), colours[colour]});
-    };
-    const int set = setIndex(modifiers);
-    for (int key = 0; key < kKeys; ++key) {
-        int width = slotStart(key + 1, columns) - slotStart(key, columns);
-        const char* text = label(set, key);
-        int digits = 0;
-        while (std::isdigit(static_cast<unsigned char>(text[digits])))
-            ++digits;
-        Westring rest = Westring::fromLatin1(text + digits);
-        // The last cell of each slot stays in the number colour as a gap.
-        int restWidth = width - digits - (key + 1 < kKeys ? 1 : 0);
-        while (rest.length() < restWidth)
-            rest += L' ';
-        rest.truncate(restWidth);
-        put(Westring::fromLatin1(text).left(digits), ccCommandLine);
-        put(rest, ccMenuBar);
-        if (key + 1 < kKeys) put(Westring(L" "), ccCommandLine);
-    }
-    return row;
+    const char* labels[kKeys];
+    for (int key = 0; key < kKeys; ++key)
+        labels[key] = label(setIndex(modifiers), key);
+    return KeyLabels::cells(columns, labels);
 }
 
 void LabelRow::draw(CConsole& console, uint32_t modifiers) {
@@ -87,9 +60,7 @@ void LabelRow::follow(CConsole& console) {
 }
 
 int LabelRow::keyAtColumn(int x, int columns) {
-    for (int key = kKeys - 1; key > 0; --key)
-        if (x >= slotStart(key, columns)) return key;
-    return 0;
+    return KeyLabels::keyAtColumn(x, columns);
 }
 
 uint32_t LabelRow::keyCode(int key, uint32_t modifiers) {

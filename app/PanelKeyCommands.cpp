@@ -3,6 +3,7 @@
 #include "app/KeyTable.h"
 #include "app/MainLoop.h"
 #include "app/MenuCodes.h"
+#include "archives/ArchiveNavigation.h"
 #include "console/KeyCodes.h"
 #include "console/Win.h"
 #include "panels/PanelCommands.h"
@@ -155,11 +156,14 @@ void PanelKeyCommands::directoryKey(MainLoop& loop, uint32_t code) {
         break;
     case kbCtrlPgDn: {
         entry* e = panel.current();
-        if (e && e->isDirectory()) PanelCommands::enter(panel);
+        if (e && e->isDirectory())
+            PanelCommands::enter(panel);
+        else
+            ArchiveNavigation::enterArchive(panel);
         break;
     }
     case kbCtrlBackslash:
-        PanelCommands::toRoot(panel);
+        if (!ArchiveNavigation::toArchiveRoot(panel)) PanelCommands::toRoot(panel);
         break;
     case kbCtrlShiftQuote:
         PanelCommands::toOtherPanelPath(panel, loop.otherPanel());
@@ -180,7 +184,8 @@ bool PanelKeyCommands::enterDirectory(MainLoop& loop) {
     TPanel& panel = loop.activePanel();
     if (!isFileList(panel)) return false;
     entry* e = panel.current();
-    if (!e || !e->isDirectory()) return false;
+    if (!e) return false;
+    if (!e->isDirectory()) return ArchiveNavigation::enterArchive(panel);
     PanelCommands::enter(panel);
     panel.redraw = true;
     return true;

@@ -37,7 +37,6 @@ void hideWindows(TPanel& panel, bool hidden) {
 void RunCommands::install(KeyTable& keys) {
     keys.add(kbEnter, enter);
     keys.add(kbAltEnter, alternateEnter);
-    keys.add(kbShiftF1, manual);
     keys.add(kbAltF3, secondViewerOrEditor);
     keys.add(kbAltF4, secondViewerOrEditor);
 }
@@ -102,10 +101,6 @@ void RunCommands::openEntry(MainLoop& loop) {
 
 void RunCommands::alternateEnter(MainLoop& loop, uint32_t) {
     runCommandLine(loop, true);
-}
-
-void RunCommands::manual(MainLoop& loop, uint32_t) {
-    if (CommandActions::openManual(loop.activePanel())) loop.setRedraw(MainLoop::kRedrawAll);
 }
 
 void RunCommands::secondViewerOrEditor(MainLoop& loop, uint32_t code) {

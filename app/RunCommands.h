@@ -8,9 +8,8 @@ class TPanel;
 class Westring;
 
 // The keys that run programs: Enter and Alt-Enter on the command line (Enter
-// on an empty line acts on the entry under the cursor bar), Shift-F1 for the
-// manual, and Alt-F3 / Alt-F4 for the "Viewer2" and "Editor2" commands. Also
-// ties the command executor to the main loop, so the panels and the clock
+// on an empty line acts on the entry under the cursor bar), and Alt-F3 /
+// Alt-F4 for the "Viewer2" and "Editor2" commands. Also ties the command executor to the main loop, so the panels and the clock
 // make way for the user screen while a command runs.
 class RunCommands {
 public:
@@ -35,7 +34,6 @@ public:
 private:
     static void enter(MainLoop& loop, uint32_t code);
     static void alternateEnter(MainLoop& loop, uint32_t code);
-    static void manual(MainLoop& loop, uint32_t code);
     static void secondViewerOrEditor(MainLoop& loop, uint32_t code);
     static void openEntry(MainLoop& loop);
     static void showUserScreen(MainLoop& loop);

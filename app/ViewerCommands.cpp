@@ -1,5 +1,6 @@
 #include "app/ViewerCommands.h"
 
+#include "app/ArchiveCommandKeys.h"
 #include "app/KeyTable.h"
 #include "app/MainLoop.h"
 #include "app/PathNormaliser.h"
@@ -49,8 +50,7 @@ void ViewerCommands::install(KeyTable& keys) {
     keys.add(kbF3, viewCurrent);
     keys.add(kbShiftF3, viewNamed);
     InternalFileTools::view = [](const Westring& file) {
-        viewFile(file, PathNormaliser::currentDirectory());
-        return 0;
+        return viewFile(file, PathNormaliser::currentDirectory());
     };
 }
 
@@ -61,8 +61,10 @@ int ViewerCommands::viewOnly(const Westring& file) {
     return 0;
 }
 
-void ViewerCommands::viewFile(const Westring& file, const Westring& base) {
-    Viewer::view(absolute(file, base));
+int ViewerCommands::viewFile(const Westring& file, const Westring& base) {
+    int error = 0;
+    Viewer::view(absolute(file, base), -1, nullptr, &error);
+    return error;
 }
 
 bool ViewerCommands::runExternal(const Westring& name, TPanel& panel) {
@@ -84,7 +86,16 @@ void ViewerCommands::withoutClock(MainLoop& loop, void (*view)(TPanel&), TPanel&
 void ViewerCommands::viewCurrent(MainLoop& loop, uint32_t) {
     TPanel& panel = loop.activePanel();
     const entry* e = panel.current();
-    if (panel.kind != kPanelFiles || !panel.visible || !e || panel.inArchive()) return;
+    if (panel.kind != kPanelFiles || !panel.visible || !e) return;
+    if (panel.inArchive()) {
+        const Westring copy = ArchiveCommandKeys::memberCopy(panel);
+        if (!copy.empty()) {
+            loop.clock().hide();
+            Viewer::view(copy);
+        }
+        loop.setRedraw(MainLoop::kRedrawAll);
+        return;
+    }
     // On a directory F3 counts its size, as Ctrl-Q does.
     if (e->isDirectory()) {
         loop.keys().dispatch(loop, kbCtrl('q'));

@@ -20,7 +20,8 @@ public:
     // returns the program's exit code.
     static int viewOnly(const Westring& file);
     // The internal viewer on one file, relative names taken from `base`.
-    static void viewFile(const Westring& file, const Westring& base);
+    // Returns 0 or the errno value of a file that could not be opened.
+    static int viewFile(const Westring& file, const Westring& base);
 
 private:
     static void viewCurrent(MainLoop& loop, uint32_t code);

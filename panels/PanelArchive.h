@@ -3,7 +3,18 @@
 #include "foundation/Westring.h"
 #include "panels/Entry.h"
 
+#include <cstdint>
+
 class TPanel;
+
+// What the directory information panel shows about an open archive.
+struct PanelArchiveSummary {
+    Westring file; // the archive's file name
+    Westring type; // the archive type's name
+    bool uncompressedKnown = false;
+    uint64_t uncompressed = 0;
+    uint64_t compressed = 0;
+};
 
 // The open archive levels of a panel, as the archive module provides them.
 // Panels know archives only through this interface; outside archives the
@@ -21,4 +32,8 @@ public:
     virtual int open(const Westring& panelPath, entry*& found) = 0;
     virtual int next(entry*& found) = 0;
     virtual void close() = 0;
+    // The panel path of the innermost archive's root.
+    virtual Westring rootPath() const = 0;
+    // The innermost level's file, type and totals.
+    virtual PanelArchiveSummary summary() const { return {}; }
 };

@@ -2,6 +2,7 @@
 
 #include "console/ColourClasses.h"
 #include "dialogs/ShortenPath.h"
+#include "panels/InfoPanelPainter.h"
 #include "panels/PanelGeometry.h"
 #include "panels/SizeFormat.h"
 #include "panels/TPanel.h"
@@ -60,6 +61,8 @@ PanelCanvas PanelPainter::paint() {
     if (m_panel.kind == kPanelFiles) {
         paintEntries(canvas);
         canvas.put(1, m_height + 2, EntryFormat::padRight(statusText(), m_inner), colours[ccPanel]);
+    } else if (m_panel.kind == kPanelInfo && m_panel.other) {
+        InfoPanelPainter(*m_panel.other, canvas).paint();
     }
     return canvas;
 }

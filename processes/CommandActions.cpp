@@ -1,6 +1,7 @@
 #include "processes/CommandActions.h"
 
 #include "console/CConsole.h"
+#include "foundation/FileNameCodec.h"
 #include "panels/TPanel.h"
 #include "processes/Associations.h"
 #include "processes/CommandExecutor.h"
@@ -9,9 +10,10 @@
 #include "processes/ShellQuote.h"
 #include "shell/Settings.h"
 
-namespace {
+#include <cctype>
+#include <cstring>
 
-constexpr const wchar_t* kManualUrl = L"file:///usr/share/doc/varnel/manual/index.html";
+namespace {
 
 Westring promptFor(TPanel& active) {
     return CommandExecutor::prompt(active, CConsole::current()->columns());
@@ -69,15 +71,37 @@ bool CommandActions::openEntry(TPanel& active, int* result) {
     return true;
 }
 
-bool CommandActions::openManual(TPanel& active) {
-    for (const wchar_t* browser : {L"x-www-browser", L"firefox", L"mozilla-firefox"}) {
+Westring CommandActions::fileUrl(const Westring& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    const Estring bytes = FileNameCodec::toBytes(path);
+    Estring url = "file://";
+    for (int i = 0; i < bytes.length(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (isalnum(c) || strchr("/-._~", c)) {
+            url += static_cast<char>(c);
+            continue;
+        }
+        url += '%';
+        url += kHex[c >> 4];
+        url += kHex[c & 15];
+    }
+    return Westring::fromLatin1(url.c_str());
+}
+
+Westring CommandActions::manualCommand(const Westring& manualPath) {
+    for (const wchar_t* browser : {L"x-www-browser", L"firefox", L"mozilla-firefox", L"xdg-open"}) {
         const Westring path = ProgramLocator::find(browser);
         if (path.empty()) continue;
-        const Westring command = ShellQuote::quote(path) + L" " + kManualUrl + L" &";
-        CommandExecutor::execute(command, active, promptFor(active), 0);
-        return true;
+        return ShellQuote::quote(path) + L" " + ShellQuote::quote(fileUrl(manualPath)) + L" &";
     }
-    return false;
+    return Westring();
+}
+
+bool CommandActions::openManual(TPanel& active, const Westring& manualPath) {
+    const Westring command = manualCommand(manualPath);
+    if (command.empty()) return false;
+    CommandExecutor::execute(command, active, promptFor(active), 0);
+    return true;
 }
 
 int CommandActions::runTemplate(const Westring& templateText, TPanel& active) {

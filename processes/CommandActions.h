@@ -25,10 +25,16 @@ public:
     // The command line Enter on the current entry would run; empty when none.
     static Westring entryCommand(TPanel& active);
 
-    // Shift-F1: the manual in the first browser found on the PATH
-    // ("x-www-browser", "firefox", "mozilla-firefox"), detached. False when
-    // none is found.
-    static bool openManual(TPanel& active);
+    // Shift-F1: the manual (the HTML file at manualPath) in the first
+    // browser found on the PATH ("x-www-browser", "firefox",
+    // "mozilla-firefox"), else with "xdg-open", detached. False when none
+    // of them is found.
+    static bool openManual(TPanel& active, const Westring& manualPath);
+    // The command line that opens the manual; empty when no browser is found.
+    static Westring manualCommand(const Westring& manualPath);
+    // A "file://" URL for an absolute path, with every byte outside the
+    // unreserved characters and "/" percent-encoded.
+    static Westring fileUrl(const Westring& path);
 
     // Alt-F3 / Alt-F4: the current file with the "Viewer2" / "Editor2"
     // command. False when there is no file under the cursor.

@@ -91,9 +91,25 @@ int CommandExecutor::changeDirectory(TPanel& panel, const Westring& argument) {
     Westring text = argument.trimmed();
     for (int quote; (quote = text.find(L'"')) >= 0;)
         text.erase(quote, 1);
+    Westring target;
+    if (const int error = resolveDirectory(panel.path, text, true, target)) return error;
+    if (!target.sameAs(panel.path)) panel.previousPath = panel.path;
+    panel.path = target;
+    panel.quickSearch.clear();
+    panel.top = panel.cursorRow = 0;
+    panel.reread = true;
+    panel.redraw = true;
+    return 0;
+}
+
+int CommandExecutor::resolveDirectory(const Westring& base, const Westring& argument, bool expand,
+                                      Westring& target) {
+    Westring text = argument;
     if (text.empty()) text = L"~";
-    const Estring expanded = sessionEnvironment().expand(FileNameCodec::toBytes(text).c_str());
-    Westring target = PanelNavigation::normalise(panel.path, FileNameCodec::toWide(expanded));
+    const Westring name = expand ? FileNameCodec::toWide(sessionEnvironment().expand(
+                                       FileNameCodec::toBytes(text).c_str()))
+                                 : text;
+    target = PanelNavigation::normalise(base, name);
     if (target.empty() || target.length() > TPanel::kMaxPath) {
         messageBox(L"Invalid path", text.c_str());
         return EINVAL;
@@ -102,7 +118,7 @@ int CommandExecutor::changeDirectory(TPanel& panel, const Westring& argument) {
     // Break while a file system does not answer leaves the panel as it is.
     int code = PanelNavigation::statDirectory(target);
     if (code != 0 && code != EINTR) {
-        target = CTreeSet::instance().lookup(FileNameCodec::toWide(expanded));
+        target = CTreeSet::instance().lookup(name);
         code = target.empty() ? ENOENT : PanelNavigation::statDirectory(target);
     }
     if (code == EINTR) return EINTR;
@@ -110,12 +126,6 @@ int CommandExecutor::changeDirectory(TPanel& panel, const Westring& argument) {
         messageBox(L"Invalid directory", text.c_str());
         return ENOENT;
     }
-    if (!target.sameAs(panel.path)) panel.previousPath = panel.path;
-    panel.path = target;
-    panel.quickSearch.clear();
-    panel.top = panel.cursorRow = 0;
-    panel.reread = true;
-    panel.redraw = true;
     return 0;
 }
 

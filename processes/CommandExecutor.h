@@ -38,9 +38,15 @@ public:
     // cd: the argument (quotes removed, "~" and "$NAME" expanded) taken
     // relative to the panel's directory. 0 or the error (shown to the user).
     static int changeDirectory(TPanel& panel, const Westring& argument);
+    // The directory a cd argument (quotes already removed) names, taken
+    // relative to `base`; "~" and "$NAME" are expanded when `expand` is set.
+    // 0 or the error, which the user has been shown.
+    static int resolveDirectory(const Westring& base, const Westring& argument, bool expand,
+                                Westring& target);
+    // The line is the internal cd: "cd" alone, or followed by a blank or ".".
+    static bool isCd(const Westring& line);
 
 private:
-    static bool isCd(const Westring& line);
     static bool isVcd(const Westring& line);
     static bool isSet(const Westring& line);
     static int set(const Westring& line);

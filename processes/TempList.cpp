@@ -7,6 +7,22 @@
 #include <cerrno>
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<Estring>& written() {
+    static std::vector<Estring> paths;
+    return paths;
+}
+
+} // namespace
+
+void TempList::removeAll() {
+    for (const Estring& path : written())
+        unlink(path.c_str());
+    written().clear();
+}
 
 Westring TempList::directory() {
     for (const char* name : {"TMP", "TEMP"}) {
@@ -41,5 +57,6 @@ int TempList::write(const std::vector<Westring>& names, Westring& path) {
         return error;
     }
     path = FileNameCodec::toWide(pattern);
+    written().push_back(pattern);
     return 0;
 }

@@ -11,6 +11,8 @@ class TempList {
 public:
     // 0 and the file's path, or the errno of creating or writing it.
     static int write(const std::vector<Westring>& names, Westring& path);
+    // Removes the list files this process wrote (at exit).
+    static void removeAll();
     // TMP, else TEMP, else "/tmp".
     static Westring directory();
 };

@@ -17,14 +17,11 @@ appstreamcli validate --no-net "$work/root/usr/share/metainfo/varnel.metainfo.xm
 lintian --fail-on error "$deb"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
-for f in /usr/bin/vn /usr/share/varnel/vn.vnh /usr/share/man/man1/vn.1.gz \
+for f in /usr/bin/vn /usr/share/varnel/vn.vnh /usr/share/varnel/syntax.ini /usr/share/man/man1/vn.1.gz \
   /usr/share/applications/varnel.desktop /usr/share/metainfo/varnel.metainfo.xml \
-  /usr/share/icons/hicolor/16x16/apps/varnel.png /usr/share/doc/varnel/copyright; do
+  /usr/share/icons/hicolor/16x16/apps/varnel.png /usr/share/doc/varnel/copyright \
+  /usr/share/varnel/vn.mnu /usr/share/doc/varnel/manual/index.html; do
   grep -qx "$f" "$work/files" || { echo "missing from the package: $f"; exit 1; }
-done
-for f in /usr/share/varnel/syntax.ini /usr/share/varnel/vn.mnu \
-  /usr/share/doc/varnel/manual/index.html; do
-  grep -qx "$f" "$work/files" || echo "note: not in the package yet: $f"
 done
 
 if [ "$(id -u)" -ne 0 ]; then

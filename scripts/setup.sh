@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-droid-fallback
   xvfb xdotool x11-utils xclip imagemagick xterm vttest
-  zip unzip tar bzip2 gzip 7zip lhasa arj
+  zip unzip tar bzip2 gzip 7zip lhasa arj libarchive-tools
   time
   lintian appstream desktop-file-utils man-db dpkg-dev
   clang libfuzzer-14-dev

@@ -21,6 +21,9 @@
 #ifndef VARNEL_INSTALL_DATA_DIR
 #define VARNEL_INSTALL_DATA_DIR "/usr/share/varnel"
 #endif
+#ifndef VARNEL_BUILD_DOC_DIR
+#define VARNEL_BUILD_DOC_DIR ""
+#endif
 #ifndef VARNEL_INSTALL_DOC_DIR
 #define VARNEL_INSTALL_DOC_DIR "/usr/share/doc/varnel"
 #endif
@@ -122,7 +125,7 @@ Westring ProgramFiles::path(Kind kind, Copy copy) const {
     case kHelp:
         return m_dataDirectory + shared + L"vnh";
     case kManual:
-        return m_docDirectory + L"manual/" + shared + L"html";
+        return m_docDirectory + L"manual/index.html";
     case kUserMenu:
         return userDirectory() + userFileStem() + L"mnu";
     case kConfig:
@@ -164,5 +167,6 @@ Westring ProgramFiles::defaultDataDirectory() {
 }
 
 Westring ProgramFiles::defaultDocDirectory() {
+    if (runningFrom(VARNEL_BUILD_ROOT)) return directoryWithSlash(VARNEL_BUILD_DOC_DIR);
     return directoryWithSlash(VARNEL_INSTALL_DOC_DIR);
 }

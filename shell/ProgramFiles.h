@@ -16,7 +16,8 @@
 //
 // S is the build tree's data directory when the running program is a file
 // of the build tree, so that a vn started there finds the help file without
-// being installed; otherwise it is the installed prefix's share/varnel.
+// being installed; otherwise it is the installed prefix's share/varnel. The
+// documentation directory D (the HTML manual) follows the same rule.
 //
 // The per-user directory may not exist yet (a new user): whoever writes a
 // file there calls ensureUserDirectory() (or ensureParentDirectory()) first.
@@ -27,7 +28,7 @@ class ProgramFiles {
 public:
     enum Kind {
         kHelp = 0,     // S + N + "vnh"
-        kManual = 1,   // D + "manual/" + N + "html"
+        kManual = 1,   // D + "manual/index.html"
         kUserMenu = 2, // U + N + "mnu"
         kConfig = 3,   // U + N + "ini", or the ini file named at start-up
         kHistory = 4,  // U + N + "hst"

@@ -20,9 +20,9 @@ public:
     // for whole-word searches (null: any match counts).
     ByteSearch(const Estring& pattern, const unsigned char* fold, const bool* wordBytes);
 
-    // The first match starting at or after start, or the last one ending at
-    // or before start + 1 (reverse); kNotFound, or kInterrupted when the
-    // break flag was raised.
+    // The first match starting at or after start, or (reverse) the last
+    // one whose last byte lies at or before start; kNotFound, or
+    // kInterrupted when the break flag was raised.
     int64_t forward(BlockCacheFile& file, int64_t start) const;
     int64_t reverse(BlockCacheFile& file, int64_t start) const;
 

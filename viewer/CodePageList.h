@@ -19,7 +19,6 @@ public:
     void restart() { m_index = 0; }
     // The code page last taken (0: none).
     int chosen() const { return m_chosen; }
-    void setChosen(int codePage) { m_chosen = codePage; }
 
 private:
     int m_index = 0;

@@ -20,7 +20,6 @@ public:
     // left alone).
     const ColourState* atOrBefore(int64_t& offset) const;
     void clear() { m_states.clear(); }
-    size_t count() const { return m_states.size(); }
 
 private:
     std::map<int64_t, std::unique_ptr<ColourState>> m_states;

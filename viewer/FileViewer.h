@@ -51,11 +51,8 @@ public:
     Row top() const { return m_top; }
     int horizontalOffset() const { return m_horizontalOffset; }
     bool endOnScreen() const { return m_endOnScreen; }
-    // Offset just past the last byte shown.
-    int64_t endPosition() const { return m_end; }
     // The line on the last text row; -1 when the end of the file is shown.
     int64_t lastRowLine() const { return m_endOnScreen ? -1 : m_lastRow.line; }
-    int emptyRows() const { return m_emptyRows; }
     int64_t searchPosition() const { return m_searchPosition; }
     void setSearchPosition(int64_t position) { m_searchPosition = position; }
     ViewerLines& lines() { return m_lines; }

@@ -13,29 +13,35 @@ int slotStart(int key, int columns) {
 
 } // namespace
 
-void KeyLabels::draw(CConsole& console, const char* const labels[kKeys]) {
-    const int columns = console.columns();
-    const int y = console.rows() - 1;
-    console.beginUpdate();
+std::vector<Cell> KeyLabels::cells(int columns, const char* const labels[kKeys]) {
+    std::vector<Cell> row;
+    row.reserve(static_cast<size_t>(columns));
+    auto put = [&row](const Westring& text, int colour) {
+        for (int i = 0; i < text.length(); ++i)
+            row.push_back(Cell{static_cast<uint32_t>(text[i]), colours[colour]});
+    };
     for (int key = 0; key < kKeys; ++key) {
-        const int x = slotStart(key, columns);
-        const int width = slotStart(key + 1, columns) - x;
+        const int width = slotStart(key + 1, columns) - slotStart(key, columns);
         const char* text = labels[key];
         int digits = 0;
         while (std::isdigit(static_cast<unsigned char>(text[digits])))
             ++digits;
-        Westring number = Westring::fromLatin1(text).left(digits);
         Westring rest = Westring::fromLatin1(text + digits);
-        // The last cell of each slot stays in the number colour as a gap.
         const int restWidth = width - digits - (key + 1 < kKeys ? 1 : 0);
         while (rest.length() < restWidth)
             rest += L' ';
         rest.truncate(restWidth);
-        console.writeText(x, y, number, colours[ccCommandLine]);
-        console.writeText(x + digits, y, rest, colours[ccMenuBar]);
-        if (key + 1 < kKeys) console.writeText(x + width - 1, y, L" ", colours[ccCommandLine]);
+        put(Westring::fromLatin1(text).left(digits), ccCommandLine);
+        put(rest, ccMenuBar);
+        if (key + 1 < kKeys) put(Westring(L" "), ccCommandLine);
     }
-    console.endUpdate();
+    return row;
+}
+
+void KeyLabels::draw(CConsole& console, const char* const labels[kKeys]) {
+    std::vector<Cell> row = cells(console.columns(), labels);
+    row.push_back(Cell{0, 0});
+    console.writeCells(0, console.rows() - 1, row.data());
 }
 
 int KeyLabels::keyAtColumn(int x, int columns) {

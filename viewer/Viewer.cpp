@@ -54,11 +54,14 @@ void showStart(FileViewer& viewer, int64_t offset) {
 
 } // namespace
 
-uint32_t Viewer::view(const Westring& path, int64_t startOffset, ViewerFileList* list) {
+uint32_t Viewer::view(const Westring& path, int64_t startOffset, ViewerFileList* list,
+                      int* error) {
     CConsole& console = *CConsole::current();
     FileViewer viewer(console);
-    if (const int error = viewer.openForViewing(path)) {
-        messageBox(Westring::fromUtf8(std::strerror(error)), path);
+    const int opened = viewer.openForViewing(path);
+    if (error) *error = opened;
+    if (opened) {
+        messageBox(Westring::fromUtf8(std::strerror(opened)), path);
         return kbEsc;
     }
     // The whole screen is the viewer's; what was under it comes back after.

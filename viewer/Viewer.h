@@ -14,9 +14,11 @@ public:
     // Views one file. With startOffset inside the file the view opens on the
     // line holding it and highlights the current search text there. Returns
     // the key that ended the viewer: Esc, or Alt-Up / Alt-Down when the user
-    // asked for the previous / next file and `list` had one.
+    // asked for the previous / next file and `list` had one. error, when
+    // given, gets 0 or the errno value of a file that could not be opened
+    // (the user has been told already).
     static uint32_t view(const Westring& path, int64_t startOffset = -1,
-                         ViewerFileList* list = nullptr);
+                         ViewerFileList* list = nullptr, int* error = nullptr);
     // Views the list's current file, stepping through the list with Alt-Up
     // and Alt-Down until the user leaves.
     static void viewList(ViewerFileList& list);

@@ -235,9 +235,8 @@ TEST_F(AppTest, LabelsFollowTheModifiersWhileADialogIsOpen) {
 // Keys and menu items whose commands come later may open their own windows
 // then, but none may change the panels, the command line or run it now.
 TEST_F(AppTest, KeysOfCommandsStillToComeDoNothingElse) {
-    const std::vector<uint32_t> keysToCome = {kbF2,        kbF3,        kbF4,        kbAltF6,
-                                              kbAltF7,     kbCtrl('a'), kbCtrl('c'), kbCtrlI,
-                                              kbCtrl('k'), kbCtrl('w')};
+    const std::vector<uint32_t> keysToCome = {kbF3,    kbF4,        kbAltF7,     kbCtrl('a'),
+                                              kbCtrlI, kbCtrl('c'), kbCtrl('k')};
     const std::vector<uint32_t> menuItemsToCome = {
         MenuCode::kFileDateTime, MenuCode::kEditAssociations, MenuCode::kEditUserMenu};
     std::vector<uint32_t> codes = keysToCome;

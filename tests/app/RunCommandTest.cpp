@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 
+#include "processes/CommandActions.h"
 #include "shell/EnvironmentTable.h"
+#include "shell/ProgramFiles.h"
 
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -180,8 +182,11 @@ TEST_F(RunCommandTest, ShiftF1OpensTheManualInTheFirstBrowserFound) {
     for (int tries = 0; tries < 3000 && waitpid(-1, nullptr, WNOHANG) >= 0; ++tries)
         usleep(10000);
     prctl(PR_SET_CHILD_SUBREAPER, 0);
+    // A vn of the build tree opens the build tree's manual.
+    const Westring manual = ProgramFiles::current().path(ProgramFiles::kManual);
+    EXPECT_EQ(utf8(manual), std::string(VARNEL_BUILD_DIR) + "/doc/manual/index.html");
     EXPECT_EQ(readFile(bin + "/x-www-browser.url"),
-              "file:///usr/share/doc/varnel/manual/index.html\n");
+              utf8(CommandActions::fileUrl(manual)) + "\n");
 }
 
 TEST_F(RunCommandTest, CommandLineRunsInTheDirectoryThePromptShows) {
@@ -193,6 +198,33 @@ TEST_F(RunCommandTest, CommandLineRunsInTheDirectoryThePromptShows) {
     type("touch here");
     keys({kbEnter});
     EXPECT_TRUE(fileExists(m_tree + "/beta/here"));
+}
+
+// F2 shows the menu of the panel's directory and runs the chosen entry
+// there; its cd line leaves the panel in the subdirectory.
+TEST_F(RunCommandTest, F2RunsAnEntryOfTheDirectorysMenu) {
+    m_root.write("tree/vn.mnu", "n: Name it\n    echo !f > named.txt\n"
+                                "c: Into alpha\n    cd alpha\n    touch arrived\n");
+    start();
+    cursorTo("b.c");
+    keys({kbF2, 'N'});
+    EXPECT_EQ(readFile(m_tree + "/named.txt"), m_tree + "/b.c\n");
+    keys({kbF2, 'c'});
+    EXPECT_TRUE(fileExists(m_tree + "/alpha/arrived"));
+    EXPECT_EQ(path(0), m_tree + "/alpha");
+}
+
+TEST_F(RunCommandTest, ShiftF2ShowsTheUsersOwnMenuAndANewUserSeesTheSample) {
+    m_root.write("tree/vn.mnu", "o: Other\n    touch wrong\n");
+    start();
+    const std::string sample = screenWhenWaiting({kbShiftF2});
+    EXPECT_NE(sample.find("User  Menu"), std::string::npos) << sample;
+    EXPECT_NE(sample.find("Archives"), std::string::npos) << sample;
+    m_home.mkdir(".vnl");
+    m_home.write(".vnl/vn.mnu", "o: Own\n    touch own\n");
+    keys({kbShiftF2, 'o'});
+    EXPECT_TRUE(fileExists(m_tree + "/own"));
+    EXPECT_FALSE(fileExists(m_tree + "/wrong"));
 }
 
 } // namespace

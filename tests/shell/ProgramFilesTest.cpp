@@ -57,7 +57,7 @@ TEST(ProgramFiles, PathsOfEveryKindFollowHomeAndProgramName) {
     files.setDocDirectory(L"/doc/");
     const PathCase cases[] = {
         {ProgramFiles::kHelp, ProgramFiles::Copy::kShared, "/data/vn.vnh"},
-        {ProgramFiles::kManual, ProgramFiles::Copy::kShared, "/doc/manual/vn.html"},
+        {ProgramFiles::kManual, ProgramFiles::Copy::kShared, "/doc/manual/index.html"},
         {ProgramFiles::kUserMenu, ProgramFiles::Copy::kShared, "H/.vnl/vn.mnu"},
         {ProgramFiles::kConfig, ProgramFiles::Copy::kShared, "H/.vnl/vn.ini"},
         {ProgramFiles::kHistory, ProgramFiles::Copy::kShared, "H/.vnl/vn.hst"},

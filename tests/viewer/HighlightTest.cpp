@@ -46,13 +46,21 @@ TEST_F(ViewerTest, ColouringFollowsTheStateFromLineToLine) {
     EXPECT_EQ(console().cellAt(0, 1).attr, colours[ccFileViewer]);
 }
 
-TEST_F(ViewerTest, FarJumpsRescanAtMostAboutACheckpointSpacing) {
-    std::string text = "{\n";
-    while (text.size() < 200000)
-        text += "a line of some forty characters or so..\n";
-    open(text);
+// A block opened on the first line of some 200 KB of forty-byte lines,
+// coloured by a BlockColourer that counts into `coloured`.
+class LongBlockTest : public ViewerTest {
+protected:
+    LongBlockTest() {
+        std::string text = "{\n";
+        while (text.size() < 200000)
+            text += "a line of some forty characters or so..\n";
+        open(text);
+        viewer->setColourer(std::make_unique<BlockColourer>(&coloured));
+    }
     int coloured = 0;
-    viewer->setColourer(std::make_unique<BlockColourer>(&coloured));
+};
+
+TEST_F(LongBlockTest, FarJumpsRescanAtMostAboutACheckpointSpacing) {
     keys({kbEnd});
     const int linesPerCheckpoint = 4096 / 40 + 1;
     // Back to the middle and down again: each jump re-reads from the nearest
@@ -62,6 +70,17 @@ TEST_F(ViewerTest, FarJumpsRescanAtMostAboutACheckpointSpacing) {
     viewer->drawText();
     EXPECT_LE(coloured, linesPerCheckpoint + 2 * ViewerTest::kRows);
     EXPECT_EQ(console().cellAt(0, 1).attr, 0x1E) << "the block opened at the top is still open";
+}
+
+TEST_F(LongBlockTest, ScrollingColoursOnlyTheLinesItUncovers) {
+    viewer->setTop(FileViewer::Row{viewer->lines().startOf(100000), 0});
+    viewer->drawText();
+    coloured = 0;
+    // The row above the top was coloured on the way down: going up needs no
+    // re-read from a checkpoint, and neither does coming back down.
+    keys({kbUp, kbUp, kbDown, kbDown});
+    EXPECT_LE(coloured, 4 * 3);
+    EXPECT_EQ(console().cellAt(0, 1).attr, 0x1E);
 }
 
 } // namespace

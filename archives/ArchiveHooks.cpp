@@ -1,0 +1,6 @@
+#include "archives/ArchiveHooks.h"
+
+ArchiveHooks& archiveHooks() {
+    static ArchiveHooks hooks;
+    return hooks;
+}

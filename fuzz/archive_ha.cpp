@@ -1,0 +1,5 @@
+#include "fuzz/ArchiveFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzArchiveReader(kArchiveHa, data, size, L"x.ha");
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/Westring.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Dialog;
+
+// Compares two files byte for byte in chunks of 256 KiB, with the
+// "Comparing" window (the directory and a bar over the first file's size)
+// and Esc between chunks. One object serves a whole directory compare: the
+// window and the buffers are made once, on the first file. Application
+// thread.
+class FileContentCompare {
+public:
+    enum Result : int { kEqual = 0, kDifferent = 1, kCancelled = 2 };
+    static constexpr size_t kChunk = 262144;
+
+    FileContentCompare();
+    ~FileContentCompare();
+    FileContentCompare(const FileContentCompare&) = delete;
+    FileContentCompare& operator=(const FileContentCompare&) = delete;
+
+    // `directory` is what the window shows; `size` is the first file's.
+    // An error opening or reading either file is shown with the file's name
+    // and counts as cancelled.
+    Result compare(const Westring& directory, const Westring& first, const Westring& second,
+                   uint64_t size);
+
+private:
+    void showWindow(const Westring& directory);
+    void showProgress(uint64_t done, uint64_t size);
+    static int readChunk(int fd, char* buffer, size_t& length);
+    static void showError(int error, const Westring& path);
+
+    std::vector<char> m_first;
+    std::vector<char> m_second;
+    std::unique_ptr<Dialog> m_window;
+    float m_fraction = 0;
+    int m_filled = -1;
+};
