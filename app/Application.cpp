@@ -12,6 +12,7 @@
 #include "app/PathNormaliser.h"
 #include "app/ProgramCommands.h"
 #include "app/FileCommandKeys.h"
+#include "app/FindCommands.h"
 #include "app/RunCommands.h"
 #include "app/UserMenuCommands.h"
 #include "app/SyntaxColourer.h"
@@ -135,6 +136,7 @@ void Application::installCommands() {
     RunCommands::attach(*m_loop);
     EditorCommands::install(keys);
     EditorCommands::attach(*m_loop);
+    FindCommands::install(keys);
     UserMenuCommands::install(keys);
 }
 

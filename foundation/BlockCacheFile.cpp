@@ -30,8 +30,6 @@ int BlockCacheFile::open(const Westring& path, unsigned flags) {
     m_noWaitReads = true;
     m_wake.reset();
     m_readAheadDone.reset();
-    // Without the thread the cache still works, only without read-ahead.
-    m_thread.start(readAheadMain, this);
     return 0;
 }
 
@@ -169,6 +167,10 @@ void BlockCacheFile::chooseReadAhead() {
 }
 
 void BlockCacheFile::requestReadAhead(int64_t blockOffset) {
+    // The thread starts with the first read-ahead: a file read only in its
+    // first block (most files a search opens) never costs a thread. Without
+    // the thread the cache still works, only without read-ahead.
+    if (!m_thread.running()) m_thread.start(readAheadMain, this);
     if (!m_thread.running()) return;
     m_lock.lock();
     bool ready = !m_readAheadPending && m_readAheadOffset == blockOffset && m_readAheadCount > 0;

@@ -30,8 +30,8 @@ public:
     BlockCacheFile();
     ~BlockCacheFile() override;
 
-    // Opens as StdFile, takes the file size and starts the read-ahead
-    // thread, which then runs until close().
+    // Opens as StdFile and takes the file size. The read-ahead thread starts
+    // with the first read-ahead and then runs until close().
     int open(const Westring& path, unsigned flags = 0) override;
     // Stops and joins the read-ahead thread, frees the blocks, closes.
     int close() override;

@@ -38,11 +38,12 @@ done
 rm -rf "$scratch"
 
 # The threaded parts (event queue, read-ahead, progress threads, the panel
-# reader's status workers) once more under ThreadSanitizer.
+# reader's status workers, the file find search and its blinking status)
+# once more under ThreadSanitizer.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_TSAN=ON \
   -DVARNEL_GTK=OFF -DVARNEL_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target test_foundation test_console test_dialogs test_panels
-for t in foundation console dialogs panels; do
+cmake --build build-tsan -j "$jobs" --target test_foundation test_console test_dialogs test_panels test_find
+for t in foundation console dialogs panels find; do
   TSAN_OPTIONS=halt_on_error=1 "build-tsan/tests/$t/test_$t" --gtest_brief=1
 done
 

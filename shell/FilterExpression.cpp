@@ -362,6 +362,18 @@ int FilterExpression::evaluate(const Westring& text, const FilterEntry& entry, t
     return expression.matches(entry, now) ? 1 : 0;
 }
 
+namespace {
+
+bool hasField(const FilterExpression::Node* node) {
+    if (!node) return false;
+    if (node->kind == FilterExpression::Node::kField) return true;
+    return hasField(node->left.get()) || hasField(node->right.get());
+}
+
+} // namespace
+
+bool FilterExpression::usesFields() const { return hasField(m_root.get()); }
+
 bool FilterExpression::isValid(const Westring& text) {
     FilterEntry entry;
     entry.name = L"test";

@@ -36,6 +36,9 @@ public:
     bool valid() const { return m_root != nullptr; }
     // `now` is the reference time of "%age" comparisons.
     bool matches(const FilterEntry& entry, time_t now) const;
+    // True when the expression looks at more than names (it has a "%"
+    // field), so a caller must fill the whole entry.
+    bool usesFields() const;
 
     // 1 match, 0 no match, -1 syntax error.
     static int evaluate(const Westring& text, const FilterEntry& entry, time_t now);

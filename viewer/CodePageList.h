@@ -19,6 +19,8 @@ public:
     void restart() { m_index = 0; }
     // The code page last taken (0: none).
     int chosen() const { return m_chosen; }
+    // File find's code page field sets the same choice.
+    void setChosen(int codePage) { m_chosen = codePage; }
 
 private:
     int m_index = 0;

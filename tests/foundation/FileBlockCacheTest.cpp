@@ -102,16 +102,17 @@ TEST_F(FileBlockCache, ThreadReadsTheShortLastBlock) {
 }
 
 TEST_F(FileBlockCache, CloseStopsTheReadAheadThread) {
-    EXPECT_TRUE(file.readAheadRunning());
+    EXPECT_FALSE(file.readAheadRunning()); // until a block is read
     file.byteAt(0); // leaves a read-ahead request behind
+    EXPECT_TRUE(file.readAheadRunning());
     EXPECT_EQ(file.close(), 0);
     EXPECT_FALSE(file.readAheadRunning());
     EXPECT_FALSE(file.isCached(0));
     EXPECT_EQ(file.byteAt(0), -1);
     EXPECT_EQ(file.close(), 0);
     ASSERT_EQ(file.open(FileNameCodec::toWide((dir / "data").c_str())), 0);
-    EXPECT_TRUE(file.readAheadRunning());
     EXPECT_EQ(file.byteAt(B + 2), byteOf(B + 2));
+    EXPECT_TRUE(file.readAheadRunning());
 }
 
 TEST_F(FileBlockCache, SequentialAndDirectReads) {

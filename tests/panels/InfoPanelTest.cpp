@@ -39,6 +39,7 @@ public:
     int open(const Westring&, entry*&) override { return 0x40000001; }
     int next(entry*&) override { return 0x40000001; }
     void close() override {}
+    Westring rootPath() const override { return Westring(L"/a/b.zip"); }
     PanelArchiveSummary summary() const override { return m_summary; }
 
 private:

@@ -1,0 +1,6 @@
+#include "find/FindState.h"
+
+FindState& FindState::shared() {
+    static FindState state;
+    return state;
+}
