@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,8 +105,7 @@ bool DescriptionFiles::knownAbsent(const std::string& directory) const {
 }
 
 int DescriptionFiles::load(const std::string& directory, Contents& contents, bool forWriting) {
-    // A writer never trusts the remembered absence: another instance may
-    // have made the file since.
+    // A writer looks again: another instance may have made the file since.
     if (!forWriting && knownAbsent(directory)) return ENOENT;
     const std::string path = filePath(directory);
     // The lock first, then the file: another instance may have just renamed
@@ -126,10 +124,10 @@ int DescriptionFiles::load(const std::string& directory, Contents& contents, boo
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         int error = errno;
-        if (error == ENOENT) m_absent.insert(directory);
-        // A writer that is about to make the file keeps the lock, or two
-        // instances could both make it and one would lose its line.
-        if (error != ENOENT || !forWriting) release(contents);
+        if (error == ENOENT)
+            m_absent.insert(directory); // the lock stays: a writer creates the file
+        else
+            release(contents);
         return error;
     }
     struct stat status;
@@ -183,6 +181,7 @@ int DescriptionFiles::store(const std::string& directory, Contents& contents) {
 int DescriptionFiles::setLine(const std::string& directory, const std::string& name,
                               const std::string* text) {
     if (!storable(name)) return 0; // no line could be read back as this name
+    if (!text && knownAbsent(directory)) return 0;
     Contents contents;
     int error = load(directory, contents, true);
     if (error == ENOENT && text) {

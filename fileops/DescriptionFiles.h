@@ -56,7 +56,7 @@ private:
     static void splitPath(const Westring& path, std::string& directory, std::string& name);
     bool knownAbsent(const std::string& directory) const;
     // Locks the directory, then reads its file's lines. ENOENT when there
-    // is none.
+    // is none; a writer then still holds the lock, to create the file.
     int load(const std::string& directory, Contents& contents, bool forWriting);
     int store(const std::string& directory, Contents& contents);
     static void release(Contents& contents);

@@ -3,6 +3,7 @@
 // lines.
 #include "shell/History.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +20,10 @@ std::string compacted(const std::string& contents) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string once = compacted(std::string(reinterpret_cast<const char*>(data), size));
-    if (compacted(once) != once) abort();
+    const std::string twice = compacted(once);
+    if (twice != once) {
+        fprintf(stderr, "compacted once:\n%s\ncompacted twice:\n%s\n", once.c_str(), twice.c_str());
+        abort();
+    }
     return 0;
 }

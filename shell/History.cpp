@@ -43,11 +43,11 @@ int fieldListOf(const Estring& line) {
 
 // The file line of a command. A command whose second or third character is
 // the field mark would read back as a field line; leading blanks are dropped
-// from commands when they are read, so two of them put the mark out of
+// from commands when they are read, so three of them put every mark out of
 // reach.
 Estring commandLine(const Westring& command) {
     Estring line = command.toUtf8();
-    if (fieldListOf(line) != -1) line = "  " + line;
+    if (fieldListOf(line) != -1) line = "   " + line;
     return line;
 }
 

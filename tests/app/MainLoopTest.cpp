@@ -232,20 +232,20 @@ TEST_F(AppTest, LabelsFollowTheModifiersWhileADialogIsOpen) {
     EXPECT_EQ(shown.substr(0, 5), "1Help") << shown;
 }
 
-// Keys and menu items whose commands come later may open their own windows
-// then, but none may change the panels, the command line or run it now.
-TEST_F(AppTest, KeysOfCommandsStillToComeDoNothingElse) {
-    const std::vector<uint32_t> keysToCome = {kbF3,    kbF4,        kbAltF7,     kbCtrl('a'),
+// Keys and menu items that open a window of their own: left with Esc, none
+// may change the panels or the command line, or run it.
+TEST_F(AppTest, CommandWindowsLeftWithEscChangeNothing) {
+    const std::vector<uint32_t> windowKeys = {kbF3,    kbF4,        kbAltF7,     kbCtrl('a'),
                                               kbCtrlI, kbCtrl('c'), kbCtrl('k')};
-    const std::vector<uint32_t> menuItemsToCome = {
+    const std::vector<uint32_t> windowMenuItems = {
         MenuCode::kFileDateTime, MenuCode::kEditAssociations, MenuCode::kEditUserMenu};
-    std::vector<uint32_t> codes = keysToCome;
-    codes.insert(codes.end(), menuItemsToCome.begin(), menuItemsToCome.end());
+    std::vector<uint32_t> codes = windowKeys;
+    codes.insert(codes.end(), windowMenuItems.begin(), windowMenuItems.end());
     start();
     cursorTo("b.c");
     type("echo keep");
     HeadlessWindow& window = m_screen.window();
-    window.setStarvationLimit(50); // a window of a command built later gets Esc
+    window.setStarvationLimit(50); // each window gets Esc
     window.setFailureHandler([](const std::string&) {});
     for (uint32_t code : codes) {
         SCOPED_TRACE(code);

@@ -89,13 +89,14 @@ TEST_F(SharedHistoryTest, CompactionAtStartUpKeepsLinesAnotherInstanceAppends) {
 TEST_F(SharedHistoryTest, CommandsThatLookLikeFieldLinesComeBackAsCommands) {
     History history;
     startUp(history);
-    const char* typed[] = {"\r1p\x19oo", "1\x19value", "12\x19x", "a\x19", "\x19z", "ok"};
+    const char* typed[] = {"\r1p\x19oo", "1\x19value", "12\x19x", "a\x19",
+                           "\x19z",      "\x19\x19x",  "ok"};
     for (const char* text : typed)
         history.addCommand(Westring::fromUtf8(text));
     History restarted;
     startUp(restarted);
     EXPECT_EQ(commands(restarted), (std::vector<std::string>{"1p\x19oo", "1\x19value", "12\x19x",
-                                                             "a\x19", "\x19z", "ok"}));
+                                                             "a\x19", "\x19z", "\x19\x19x", "ok"}));
     EXPECT_EQ(restarted.count(1), 0u);
     EXPECT_EQ(restarted.count(12), 0u);
     // Compaction wrote them back in the same form.
