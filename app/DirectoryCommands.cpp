@@ -12,13 +12,13 @@
 #include "dialogs/MessageBox.h"
 #include "foundation/FileNameCodec.h"
 #include "panels/PanelNavigation.h"
+#include "panels/PanelReader.h"
 #include "panels/TPanel.h"
 #include "shell/EnvironmentTable.h"
 #include "shell/History.h"
 #include "shell/Settings.h"
 
 #include <cerrno>
-#include <dirent.h>
 
 void DirectoryCommands::install(KeyTable& keys) {
     for (int digit = 0; digit <= 9; ++digit) {
@@ -42,13 +42,8 @@ Westring DirectoryCommands::expand(const Westring& path) {
 int DirectoryCommands::goTo(MainLoop& loop, TPanel& panel, const Westring& path) {
     Westring target;
     int error = PathNormaliser::normalise(expand(path), panel.path, target);
-    if (error == 0) {
-        DIR* directory = opendir(fileNameToBytes(target).c_str());
-        if (directory)
-            closedir(directory);
-        else
-            error = errno;
-    }
+    if (error == 0) error = PanelNavigation::openable(target, PanelReader::defaultFeedback());
+    if (error == EINTR) return error;
     if (error) {
         messageBox(L"Invalid directory", path.c_str());
         return error;

@@ -87,6 +87,7 @@ void MainLoop::updatePanels() {
         }
         if (panel.reread) PanelReader::read(panel);
     }
+    followChanges(); // a panel that moved starts watching its new directory
     if (settings().Clock && !m_clock.shown()) m_clock.show(m_console);
 }
 
@@ -151,9 +152,25 @@ uint32_t MainLoop::readCode() {
         return code;
     }
     m_console.setCursorSize(CConsole::kNormalCursor);
-    uint32_t code = getKey(&m_mouse, -1);
+    // Waiting for a key is cut into short waits while the panels follow
+    // the file system, so a change made elsewhere shows without a key.
+    const int wait = settings().AutoRefresh ? kFollowMs : -1;
+    uint32_t code = getKey(&m_mouse, wait);
+    if (code == kbNone && wait > 0) followChanges();
     m_console.setCursorSize(0);
     return code;
+}
+
+void MainLoop::followChanges() {
+    if (!settings().AutoRefresh) return;
+    for (int side = 0; side < 2; ++side) {
+        TPanel& panel = m_panels[side];
+        bool files = panel.visible && panel.kind == kPanelFiles && !panel.inArchive();
+        if (m_watches[side].changed(files ? panel.path : Westring()) && !panel.reread) {
+            panel.lastReadPath = panel.path; // a re-read keeps tags and cursor entry
+            panel.reread = true;
+        }
+    }
 }
 
 void MainLoop::dispatch(uint32_t code) {

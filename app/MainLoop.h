@@ -5,6 +5,7 @@
 #include "app/KeyTable.h"
 #include "app/PullDownMenu.h"
 #include "console/MouseEvent.h"
+#include "panels/DirWatch.h"
 
 #include <cstdint>
 
@@ -68,6 +69,10 @@ public:
     void rebuildPanelWindows();
     // Shows or hides a panel, keeping a valid active panel.
     void setPanelVisible(int side, bool visible);
+    // Marks for a re-read each visible file panel whose directory another
+    // program changed (with AutoRefresh on); called between key waits.
+    void followChanges();
+    static constexpr int kFollowMs = 200;
 
 private:
     void updateMenuMarks();
@@ -97,4 +102,5 @@ private:
     uint32_t m_pending = 0;
     bool m_quit = false;
     uint32_t m_labelModifiers = 0xFFFFFFFF;
+    DirWatch m_watches[2];
 };

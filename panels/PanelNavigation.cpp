@@ -2,15 +2,18 @@
 
 #include "foundation/FileNameCodec.h"
 #include "panels/ColumnLayout.h"
+#include "panels/DetachedCall.h"
 #include "panels/DirReadFeedback.h"
 #include "panels/PanelGeometry.h"
 #include "panels/PanelReader.h"
 #include "panels/TPanel.h"
 #include "panels/TreePanel.h"
+#include "panels/WaitInterrupt.h"
 #include "shell/Settings.h"
 
 #include <cerrno>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -26,7 +29,7 @@ int pageOf(const TPanel& panel) {
 int checkDirectory(const Westring& path) {
     Estring bytes = FileNameCodec::toBytes(path);
     DIR* dir = opendir(bytes.c_str());
-    if (!dir) return errno;
+    if (!dir) return errno == EINTR ? EIO : errno;
     closedir(dir);
     return 0;
 }
@@ -116,6 +119,30 @@ Westring PanelNavigation::normalise(const Westring& base, const Westring& target
     return result;
 }
 
+int PanelNavigation::untilBreak(std::function<int()> call, DirReadFeedback& feedback) {
+    feedback.armBreak();
+    WaitInterrupt interrupt(feedback);
+    int result = DetachedCall::run(std::move(call), [&interrupt] { return interrupt.requested(); },
+                                   EINTR);
+    feedback.disarmBreak();
+    return result;
+}
+
+int PanelNavigation::openable(const Westring& path, DirReadFeedback& feedback) {
+    return untilBreak([path] { return checkDirectory(path); }, feedback);
+}
+
+int PanelNavigation::statDirectory(const Westring& path) {
+    Estring bytes = FileNameCodec::toBytes(path);
+    return untilBreak(
+        [bytes] {
+            struct stat st {};
+            if (::stat(bytes.c_str(), &st) != 0) return errno == EINTR ? EIO : errno;
+            return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+        },
+        PanelReader::defaultFeedback());
+}
+
 int PanelNavigation::changeDirectory(TPanel& panel, const Westring& target) {
     return changeDirectory(panel, target, PanelReader::defaultFeedback());
 }
@@ -128,7 +155,9 @@ int PanelNavigation::changeDirectory(TPanel& panel, const Westring& target,
         return ENAMETOOLONG;
     }
     if (!panel.inArchive()) {
-        if (int error = checkDirectory(newPath)) {
+        int error = openable(newPath, feedback);
+        if (error == EINTR) return error;
+        if (error) {
             feedback.showError(newPath, error);
             return error;
         }

@@ -2,6 +2,8 @@
 
 #include "foundation/Westring.h"
 
+#include <functional>
+
 class DirReadFeedback;
 class TPanel;
 
@@ -36,6 +38,12 @@ public:
     // directory (reported through feedback; the panel keeps its directory).
     static int changeDirectory(TPanel& panel, const Westring& target, DirReadFeedback& feedback);
     static int changeDirectory(TPanel& panel, const Westring& target);
+    // Whether path is a directory that can be opened (0 or the errno value),
+    // and whether it is a directory at all (0, ENOTDIR or errno). Both ask
+    // on a thread of their own and give up with EINTR on Break, or Esc once
+    // the wait is slow, so a file system that never answers holds nobody.
+    static int openable(const Westring& path, DirReadFeedback& feedback);
+    static int statDirectory(const Westring& path);
     // Enter on the entry under the cursor when it is a directory or "..".
     static int enterCurrent(TPanel& panel);
     static int toParent(TPanel& panel);
@@ -47,5 +55,7 @@ public:
     static void toggleInfo(TPanel& panel);
 
 private:
+    static int untilBreak(std::function<int()> call, DirReadFeedback& feedback);
+
     static void restorePosition(TPanel& panel, const Westring& leftPath);
 };

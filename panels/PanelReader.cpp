@@ -3,15 +3,19 @@
 #include "foundation/CaseTable.h"
 #include "panels/CTreeSet.h"
 #include "panels/DirReadFeedback.h"
+#include "panels/DirReadWorker.h"
 #include "panels/DirScanner.h"
 #include "panels/EntrySort.h"
 #include "panels/EntryStore.h"
 #include "panels/PanelGeometry.h"
+#include "panels/WaitInterrupt.h"
 #include "panels/TPanel.h"
 #include "shell/FilterExpression.h"
 #include "shell/Settings.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <cerrno>
 #include <ctime>
 #include <cwchar>
@@ -213,20 +217,79 @@ void PanelReader::read(TPanel& panel, DirReadFeedback& feedback) {
     }
 }
 
+namespace {
+
+// Where a read's entries come from: an archive's listing on this thread, or
+// the directory through a worker thread that is waited for only while Break
+// and Esc are not pressed.
+class EntrySource {
+public:
+    EntrySource(TPanel& panel, DirReadFeedback& feedback) : m_panel(panel), m_interrupt(feedback) {}
+
+    // 0 with the first entry, kScanEnd, an errno value or kBroken.
+    int open(entry*& e) {
+        if (m_panel.archive) return m_panel.archive->open(m_panel.path, e);
+        m_worker = std::make_unique<DirReadWorker>(m_panel.path);
+        int code;
+        while ((code = m_worker->openCode()) < 0) {
+            if (m_interrupt.requested()) return kBroken;
+            m_worker->wait(kPollMs);
+        }
+        return code != 0 ? code : next(e);
+    }
+
+    int next(entry*& e) {
+        if (m_panel.archive) return m_panel.archive->next(e);
+        while (m_taken == m_batch.size()) {
+            m_batch.clear();
+            m_taken = 0;
+            bool finished = m_worker->finished();
+            m_worker->take(m_batch);
+            if (!m_batch.empty()) break;
+            if (finished) return kScanEnd;
+            if (m_interrupt.requested()) return kBroken;
+            m_worker->wait(kPollMs);
+        }
+        e = m_batch[m_taken++];
+        return 0;
+    }
+
+    void close() {
+        if (m_panel.archive) m_panel.archive->close();
+        for (; m_taken < m_batch.size(); ++m_taken)
+            delete m_batch[m_taken];
+        m_worker.reset();
+    }
+
+    static constexpr int kBroken = -2;
+
+private:
+    static constexpr int kPollMs = 20;
+
+    TPanel& m_panel;
+    WaitInterrupt m_interrupt;
+    std::unique_ptr<DirReadWorker> m_worker;
+    std::vector<entry*> m_batch;
+    size_t m_taken = 0;
+};
+
+} // namespace
+
 bool PanelReader::scan(TPanel& panel, DirReadFeedback& feedback, uint64_t& filesTotal) {
     feedback.start(&panel.count);
-    DirScanner scanner;
+    feedback.armBreak();
+    EntrySource source(panel, feedback);
     entry* e = nullptr;
-    int code = panel.archive ? panel.archive->open(panel.path, e)
-                             : scanner.open(panel.path, L"*", kScanAllocate | kScanDotNames, e);
+    int code = source.open(e);
+    if (code == EntrySource::kBroken) return leaveUnread(panel, feedback);
     if (code != 0 && code != kScanEnd && code != ENOENT) {
+        feedback.disarmBreak();
         feedback.stop();
         return handleError(panel, feedback, code);
     }
     panel.lastReadPath = panel.path;
     EntryIntake intake(panel, caseFilterApplies(panel));
     bool parentMet = false;
-    feedback.armBreak();
     while (code == 0 && e) {
         if (intake.keep(panel, *e, parentMet)) {
             applyKnownSize(panel, *e);
@@ -236,13 +299,27 @@ bool PanelReader::scan(TPanel& panel, DirReadFeedback& feedback, uint64_t& files
         }
         if (afterEachEntry) afterEachEntry(panel.count);
         if (feedback.breakRequested()) break;
-        code = panel.archive ? panel.archive->next(e) : scanner.next(e);
+        code = source.next(e);
     }
+    source.close();
     feedback.disarmBreak();
     feedback.stop();
-    if (panel.archive) panel.archive->close();
     filesTotal = intake.filesTotal;
     return true;
+}
+
+bool PanelReader::leaveUnread(TPanel& panel, DirReadFeedback& feedback) {
+    feedback.disarmBreak();
+    feedback.stop();
+    // Nothing came before Break: back to the directory shown before, with
+    // the cursor on the one that did not answer.
+    Westring before = panel.lastReadPath;
+    if (before.empty() || before.sameAs(panel.path)) before = parentOf(panel.path);
+    panel.previousPath = panel.path;
+    panel.path = before;
+    panel.top = panel.cursorRow = 0;
+    panel.reread = !before.sameAs(panel.previousPath);
+    return false;
 }
 
 bool PanelReader::handleError(TPanel& panel, DirReadFeedback& feedback, int code) {

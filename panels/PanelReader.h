@@ -37,6 +37,7 @@ private:
     static bool prepare(TPanel& panel);
     static void keepTags(TPanel& panel, EntryStore& kept, Westring& cursorName);
     static bool scan(TPanel& panel, DirReadFeedback& feedback, uint64_t& filesTotal);
+    static bool leaveUnread(TPanel& panel, DirReadFeedback& feedback);
     static bool handleError(TPanel& panel, DirReadFeedback& feedback, int code);
     static void addParentEntry(TPanel& panel);
     static void restoreTags(TPanel& panel, EntryStore& kept);

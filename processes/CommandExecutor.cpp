@@ -39,11 +39,6 @@ CommandExecutor::Hooks& hooks() {
     return hooks;
 }
 
-bool isDirectory(const Westring& path) {
-    struct stat st {};
-    return ::stat(FileNameCodec::toBytes(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // A private directory for the vcd result file; removed with the file.
 class ResultFile {
 public:
@@ -120,8 +115,14 @@ int CommandExecutor::resolveDirectory(const Westring& base, const Westring& argu
         return EINVAL;
     }
     // A name that is no directory here may still be one the tree knows.
-    if (!isDirectory(target)) target = CTreeSet::instance().lookup(name);
-    if (target.empty() || !isDirectory(target)) {
+    // Break while a file system does not answer leaves the panel as it is.
+    int code = PanelNavigation::statDirectory(target);
+    if (code != 0 && code != EINTR) {
+        target = CTreeSet::instance().lookup(name);
+        code = target.empty() ? ENOENT : PanelNavigation::statDirectory(target);
+    }
+    if (code == EINTR) return EINTR;
+    if (code != 0) {
         messageBox(L"Invalid directory", text.c_str());
         return ENOENT;
     }

@@ -13,6 +13,7 @@ packages=(
   time
   lintian appstream desktop-file-utils man-db dpkg-dev
   clang libfuzzer-14-dev
+  fuse3 python3-fusepy
 )
 
 missing=()

@@ -97,6 +97,7 @@ const Option kOptions[] = {
     OPTION(PathPrompt, kSwitch),
     OPTION(PMClip, kSwitch),
     OPTION(RetainCount, kSwitch),
+    OPTION(AutoRefresh, kSwitch),
     OPTION(Saver, kInteger),
     OPTION(ScrollDelay, kInteger),
     OPTION(Shadows, kSwitch),

@@ -131,6 +131,7 @@ public:
     bool PathPrompt = true;
     bool PMClip = true;
     bool RetainCount = false;
+    bool AutoRefresh = true; // panels follow changes made by other programs
     int Saver = 0;
     int ScrollDelay = 0; // milliseconds
     bool Shadows = true;

@@ -1,0 +1,110 @@
+// A mount whose server stops answering, as a network mount does when its
+// server goes away: a real FUSE file system whose status calls never return.
+// Entering it and a cd into it must give the program back on Break or Esc.
+// Needs /dev/fuse (CI runs as root); skips without it.
+#include "AppFixture.h"
+
+#include "console/CConsole.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace test {
+namespace {
+
+const char* const kPython = "/usr/bin/python3";
+
+bool mounted(const std::string& path) {
+    std::ifstream table("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(table, line))
+        if (line.find(" " + path + " ") != std::string::npos) return true;
+    return false;
+}
+
+class DeadMountTest : public AppTest {
+protected:
+    void SetUp() override {
+        if (access("/dev/fuse", R_OK | W_OK) != 0 || access(kPython, X_OK) != 0)
+            GTEST_SKIP() << "no FUSE here";
+        m_mount = m_root.mkdir("tree/dead");
+        const char* argv[] = {kPython, VARNEL_HANGING_FS, m_mount.c_str(), nullptr};
+        if (posix_spawn(&m_server, kPython, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            m_server = 0;
+        for (int i = 0; i < 200 && m_server > 0 && !mounted(m_mount); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (m_server <= 0 || !mounted(m_mount)) GTEST_SKIP() << "the FUSE server did not mount";
+    }
+
+    // Lazily unmounted and the server killed: the stuck calls then fail, and
+    // nothing is left behind.
+    void TearDown() override {
+        if (!m_mount.empty() && mounted(m_mount)) {
+            std::string command = "fusermount3 -u -z '" + m_mount + "' 2>/dev/null || umount -l '" +
+                                  m_mount + "' 2>/dev/null";
+            if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not unmount " << m_mount;
+        }
+        if (m_server > 0) {
+            kill(m_server, SIGKILL);
+            waitpid(m_server, nullptr, 0);
+        }
+    }
+
+    std::string m_mount;
+    pid_t m_server = 0;
+};
+
+// Presses Break, as the window thread does, once a read has kept it armed
+// for a while; gives up after half a minute.
+class BreakPresser {
+public:
+    BreakPresser()
+        : m_thread([this] {
+              int armedFor = 0;
+              for (int i = 0; i < 1500 && !m_done; ++i) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                  armedFor = breakFlag.load() == BreakArmed ? armedFor + 1 : 0;
+                  if (armedFor < 15) continue;
+                  pressBreak();
+                  return;
+              }
+          }) {}
+    ~BreakPresser() {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+TEST_F(DeadMountTest, BreakGivesBackTheProgramThenTabCdAndQuitWork) {
+    start();
+    cursorTo("dead");
+    {
+        BreakPresser presser;
+        keys({kbEnter});
+    }
+    EXPECT_EQ(path(0), m_tree);
+    EXPECT_EQ(name(), "dead");
+    keys({kbTab});
+    EXPECT_EQ(&active(), &panel(1));
+    // The cd check waits on the dead mount too; Esc ends it once it is slow.
+    type("cd dead/sub");
+    keys({kbEnter, kbEsc});
+    EXPECT_EQ(path(1), m_tree);
+    keys({kbF10, kbEnter});
+    EXPECT_TRUE(loop().quitRequested());
+}
+
+} // namespace
+} // namespace test
