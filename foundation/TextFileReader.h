@@ -100,6 +100,10 @@ public:
     static int setVectorLevel(int level);
 
 private:
+    // Callers read decoded lines; the byte form of the file below would
+    // bypass the decoder.
+    using BlockCacheFile::readLine;
+
     void detectEncoding();
     bool detectByteOrderMark();
     int decodeCodePage(int byte);
