@@ -27,7 +27,7 @@ void resetColours() {
 
 namespace {
 
-// Words of a colour specification, each known by its first three letters.
+// Colour words, each known by its first three letters.
 // Colours are listed in index order; then come "bri" and "on".
 const char* const kWords[] = {"bla", "blu", "gre", "cya", "red", "mag", "yel", "whi", "bri", "on"};
 constexpr int kBright = 8;
@@ -54,7 +54,7 @@ template <class Char> int wordIndex(const Char* begin, const Char* end) {
     return -1;
 }
 
-template <class Char> uint8_t applySpecification(const Char* text, uint8_t start) {
+template <class Char> uint8_t applyWords(const Char* text, uint8_t start) {
     int foreground = start & 0x0F;
     int background = start >> 4;
     bool onBackground = false;
@@ -85,10 +85,10 @@ template <class Char> uint8_t applySpecification(const Char* text, uint8_t start
 
 } // namespace
 
-uint8_t applyColourSpecification(const char* text, uint8_t start) {
-    return applySpecification(text, start);
+uint8_t applyColourWords(const char* text, uint8_t start) {
+    return applyWords(text, start);
 }
 
-uint8_t applyColourSpecification(const wchar_t* text, uint8_t start) {
-    return applySpecification(text, start);
+uint8_t applyColourWords(const wchar_t* text, uint8_t start) {
+    return applyWords(text, start);
 }

@@ -36,12 +36,12 @@ extern const char* const colourClassNames[ColourClassCount];
 // Copies the defaults back into colours.
 void resetColours();
 
-// Applies a colour specification ("bright white on blue") to `start`:
+// Applies colour words ("bright white on blue") to `start`:
 // space-separated words compared case-insensitively on their first three
 // letters; "bla" "blu" "gre" "cya" "red" "mag" "yel" "whi" are colours 0-7 and
 // are ORed into the side being built, "bri" adds 8 to it, "on" switches from
 // the foreground to the background. Unless "on" comes first, the first word
 // clears the foreground nibble; "on" clears the background nibble. Other
 // words are ignored.
-uint8_t applyColourSpecification(const char* text, uint8_t start);
-uint8_t applyColourSpecification(const wchar_t* text, uint8_t start);
+uint8_t applyColourWords(const char* text, uint8_t start);
+uint8_t applyColourWords(const wchar_t* text, uint8_t start);

@@ -192,7 +192,7 @@ uint8_t PanelPainter::associatedColour(const entry& e, uint8_t base) {
     FilterEntry view = e.filterView();
     for (const ColourRule& rule : rules)
         if (rule.filter.matches(view, now))
-            return applyColourSpecification(rule.colour.c_str(), base);
+            return applyColourWords(rule.colour.c_str(), base);
     return base;
 }
 

@@ -8,7 +8,7 @@
 
 // One pattern -> value rule of an association or colour list. The pattern is a
 // filter expression (FilterExpression); the value is a command line or, for
-// the colour lists, a colour specification text. Lists keep the order of the
+// the colour lists, a text of colour words. Lists keep the order of the
 // configuration file and the first matching rule wins.
 struct TAssociation {
     Westring pattern;

@@ -19,9 +19,8 @@ void CSyntaxDefinition::addWordCharacters(const Westring& characters) {
 }
 
 uint8_t CSyntaxDefinition::colourOf(const Estring& field) const {
-    const Estring* specification = m_colourClasses.lookup(field);
-    return applyColourSpecification(specification ? specification->c_str() : field.c_str(),
-                                    m_defaultColour);
+    const Estring* colours = m_colourClasses.lookup(field);
+    return applyColourWords(colours ? colours->c_str() : field.c_str(), m_defaultColour);
 }
 
 void CSyntaxDefinition::finish() {

@@ -35,8 +35,8 @@ public:
     void setEscape(wchar_t c) { m_escape = c; }
 
     CColourClassTable& colourClasses() { return m_colourClasses; }
-    // The attribute a colour field stands for: a class's specification when
-    // it names one, else the field itself as a specification, applied to
+    // The attribute a colour field stands for: a class's colour words when
+    // it names one, else the field itself as colour words, applied to
     // the default colour.
     uint8_t colourOf(const Estring& field) const;
 

@@ -31,7 +31,7 @@ TEST(ColourClasses, ResetRestoresTheDefaults) {
     EXPECT_EQ(std::memcmp(colours, defaultColours, ColourClassCount), 0);
 }
 
-TEST(ColourSpecification, BuildsAttributesFromWords) {
+TEST(ColourWords, BuildsAttributesFromWords) {
     struct Case {
         const char* text;
         uint8_t start;
@@ -54,8 +54,8 @@ TEST(ColourSpecification, BuildsAttributesFromWords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(applyColourSpecification(c.text, c.start), c.expected);
+        EXPECT_EQ(applyColourWords(c.text, c.start), c.expected);
     }
-    EXPECT_EQ(applyColourSpecification(L"bright white on blue", 0x00), 0x1F);
-    EXPECT_EQ(applyColourSpecification(static_cast<const char*>(nullptr), 0x1B), 0x1B);
+    EXPECT_EQ(applyColourWords(L"bright white on blue", 0x00), 0x1F);
+    EXPECT_EQ(applyColourWords(static_cast<const char*>(nullptr), 0x1B), 0x1B);
 }

@@ -121,7 +121,7 @@ const ColouringCase kCases[] = {
      {L"a:b c>"},
      {"rrrmmm"}},
     {"UnknownColourWordIsNoColour", "words:purple:if\n", {L"if"}, {"kk"}},
-    {"BrightColourSpecification", "words:bright yellow:if\n", {L"if"}, {"YY"}},
+    {"BrightColourWords", "words:bright yellow:if\n", {L"if"}, {"YY"}},
     {"TabsAndControlCharactersTakeTheColourAround",
      "blockcomment:cyan:/*:*/\n",
      {L"/*\t\x07*/"},
