@@ -10,6 +10,7 @@
 //                       until the dialog has handled it (target: within
 //                       50 ms, every key).
 
+#include "bench/BenchClock.h"
 #include "console/CConsole.h"
 #include "console/HeadlessWindow.h"
 #include "console/KeyCodes.h"
@@ -38,23 +39,6 @@
 namespace {
 
 constexpr int kRounds = 3;
-
-double now() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double seconds(const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-}
-
-// Processor time of this process, every thread included.
-double processorTime() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 struct Timing {
     double wall = 1e9;

@@ -10,6 +10,7 @@
 // Usage: bench-foundation [size-in-MiB] (default 1024). The data lives in a
 // private temporary directory that is removed at the end.
 
+#include "bench/BenchClock.h"
 #include "foundation/BlockCacheFile.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/TextFileReader.h"
@@ -28,28 +29,11 @@
 
 namespace {
 
-double seconds(const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-}
-
-// Processor time (user and system, every thread) of this process so far.
-double processorTime() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // Wall and processor time of one measurement.
 struct Timing {
     double wall = -1;
     double cpu = -1;
 };
-
-double now() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // A small deterministic generator, so every run writes the same files.
 struct Random {

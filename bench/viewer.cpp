@@ -13,6 +13,7 @@
 //                     row, 80).
 // `end-once FILE` is the whole-process form the end benchmark times.
 
+#include "bench/BenchClock.h"
 #include "console/CConsole.h"
 #include "console/HeadlessWindow.h"
 #include "foundation/CodePage.h"
@@ -39,22 +40,6 @@
 namespace {
 
 constexpr int kRounds = 5;
-
-double now() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double seconds(const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-}
-
-double processorTime() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 struct Timing {
     double wall = 1e9;
@@ -120,7 +105,8 @@ bool openAndEnd(Screen& screen, const char* path) {
 }
 
 void report(const char* what, const Timing& ours, const Timing& theirs, const char* tool) {
-    std::printf("%-44s ours %8.4f s wall %8.4f s cpu | %s %8.4f s wall %8.4f s cpu | ratio %5.2f wall %5.2f cpu\n",
+    std::printf("%-44s ours %8.4f s wall %8.4f s cpu | %s %8.4f s wall %8.4f s cpu | ratio %5.2f "
+                "wall %5.2f cpu\n",
                 what, ours.wall, ours.cpu, tool, theirs.wall, theirs.cpu, ours.wall / theirs.wall,
                 ours.cpu / theirs.cpu);
 }
@@ -188,9 +174,10 @@ int benchPaint(const char* path) {
     for (int i = 0; i < kScrolls; ++i)
         viewer.scrollDown();
     const double cells = static_cast<double>(screen.window->paintedCellCount()) / kScrolls;
-    std::printf("wrapped one-row scroll: %.1f cells painted per scroll (%.2f rows of %d), %.2f paints\n",
-                cells, cells / screen.console.columns(), screen.console.columns(),
-                static_cast<double>(screen.window->paintCount()) / kScrolls);
+    std::printf(
+        "wrapped one-row scroll: %.1f cells painted per scroll (%.2f rows of %d), %.2f paints\n",
+        cells, cells / screen.console.columns(), screen.console.columns(),
+        static_cast<double>(screen.window->paintCount()) / kScrolls);
     return 0;
 }
 
@@ -203,7 +190,8 @@ int main(int argc, char** argv) {
         return openAndEnd(screen, argv[2]) ? 0 : 1;
     }
     if (argc == 4 && std::strcmp(argv[1], "bytes") == 0) return benchSearch(argv[2], argv[3], true);
-    if (argc == 4 && std::strcmp(argv[1], "chars") == 0) return benchSearch(argv[2], argv[3], false);
+    if (argc == 4 && std::strcmp(argv[1], "chars") == 0)
+        return benchSearch(argv[2], argv[3], false);
     if (argc == 3 && std::strcmp(argv[1], "paint") == 0) return benchPaint(argv[2]);
     std::fprintf(stderr, "usage: %s end FILE... | bytes FILE TEXT | chars FILE TEXT | paint FILE\n",
                  argv[0]);
