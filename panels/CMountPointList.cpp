@@ -1,6 +1,7 @@
 #include "panels/CMountPointList.h"
 
 #include "foundation/FileNameCodec.h"
+#include "panels/DetachedCall.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,10 +30,21 @@ Westring CMountPointList::decodeField(const char* field) {
     return FileNameCodec::toWide(bytes.c_str());
 }
 
+int CMountPointList::statusWaitMs = 200;
+
+// A mount whose server does not answer within the wait counts as a real
+// file system: it is listed, and the user may still go there (the read can
+// be stopped with Break).
 bool CMountPointList::isPseudo(const Westring& mountPoint) {
-    struct statvfs fs;
-    Estring path = FileNameCodec::toBytes(mountPoint);
-    return statvfs(path.c_str(), &fs) == 0 && fs.f_blocks == 0;
+    std::string path = FileNameCodec::toBytes(mountPoint).c_str();
+    const int pseudo = DetachedCall::runOnce(
+        "statvfs:" + path,
+        [path] {
+            struct statvfs fs;
+            return statvfs(path.c_str(), &fs) == 0 && fs.f_blocks == 0 ? 1 : 0;
+        },
+        DetachedCall::after(statusWaitMs), 0);
+    return pseudo == 1;
 }
 
 std::vector<std::string> CMountPointList::pseudoMountPoints() {

@@ -27,8 +27,10 @@ public:
     const TMountPoint* longestMount(const Westring& path) const;
 
     // A pseudo file system (proc, sysfs, cgroup...): its statistics report
-    // no blocks at all.
+    // no blocks at all. The statistics are asked apart from the caller,
+    // which waits at most statusWaitMs for them.
     static bool isPseudo(const Westring& mountPoint);
+    static int statusWaitMs;
     // The mount points of pseudo file systems in the kernel's table, as
     // system paths.
     static std::vector<std::string> pseudoMountPoints();

@@ -3,12 +3,16 @@
 #include "foundation/FileNameCodec.h"
 #include "panels/CMountPointList.h"
 #include "panels/CTree.h"
+#include "panels/DetachedCall.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +61,43 @@ int openDirectory(int parentFd, const char* name) {
 
 bool CTreeScanner::scan(CTree& tree, const StopCheck& stop) {
     CTree fresh(tree.rootPath());
+    if (!scanInto(fresh, stop)) return false;
+    tree.adopt(fresh);
+    tree.loaded = true;
+    tree.modified = true;
+    return true;
+}
+
+// The scan's own state: the reading thread fills `fresh`, the caller reads
+// the count and may give up on it.
+struct CTreeScanner::Job {
+    explicit Job(const Westring& root) : fresh(root) {}
+    CTree fresh;
+    std::atomic<int> found{0};
+    std::atomic<bool> cancelled{false};
+};
+
+bool CTreeScanner::scanApart(CTree& tree, const StopCheck& stop) {
+    auto job = std::make_shared<Job>(tree.rootPath());
+    const int completed = DetachedCall::run(
+        [job] {
+            return scanInto(job->fresh, [&job = *job](int found) {
+                job.found = found;
+                return job.cancelled.load();
+            });
+        },
+        [&] { return stop && stop(job->found.load()); }, 0);
+    if (!completed) {
+        job->cancelled = true;
+        return false;
+    }
+    tree.adopt(job->fresh);
+    tree.loaded = true;
+    tree.modified = true;
+    return true;
+}
+
+bool CTreeScanner::scanInto(CTree& fresh, const StopCheck& stop) {
     // Each queued node carries its full system path, built once from its
     // parent's, so no directory's path is assembled twice.
     struct Pending {
@@ -92,23 +133,32 @@ bool CTreeScanner::scan(CTree& tree, const StopCheck& stop) {
             if (!notEntered.count(path)) queue.push_back({child, std::move(path)});
         });
     }
-    if (stop && stop(found)) return false;
-    tree.adopt(fresh);
-    tree.loaded = true;
-    tree.modified = true;
-    return true;
+    return !(stop && stop(found));
 }
 
+int CTreeScanner::rescanWaitMs = 500;
+
 bool CTreeScanner::rescanLevel(CTree& tree, TREENODE* node) {
-    Estring path = FileNameCodec::toBytes(tree.pathOf(node));
-    int fd = openDirectory(AT_FDCWD, path.c_str());
-    if (fd < 0) return false;
+    const std::string path = FileNameCodec::toBytes(tree.pathOf(node)).c_str();
+    // Listed apart: a directory that does not answer in time counts as one
+    // that cannot be read.
+    std::vector<std::string> found;
+    auto list = [path](std::vector<std::string>& out) {
+        int fd = openDirectory(AT_FDCWD, path.c_str());
+        if (fd < 0) return errno;
+        forEachSubdirectory(fd, [&out](const char* name) { out.emplace_back(name); });
+        return 0;
+    };
+    if (DetachedCall::fetch<std::vector<std::string>>("subdirectories:" + path, list, found,
+                                                      DetachedCall::after(rescanWaitMs),
+                                                      ETIMEDOUT) != 0)
+        return false;
     std::vector<Westring> names;
     std::unordered_set<std::wstring> present;
-    forEachSubdirectory(fd, [&](const char* name) {
-        names.push_back(FileNameCodec::toWide(name));
+    for (const std::string& name : found) {
+        names.push_back(FileNameCodec::toWide(name.c_str()));
         present.insert(names.back().c_str());
-    });
+    }
     bool changed = false;
     std::unordered_set<std::wstring> known;
     for (TREENODE* c = node->child; c;) {

@@ -47,7 +47,7 @@ void CTreeSet::setScanner(Scanner scanner) {
 
 bool CTreeSet::scanWithWindow(CTree& tree) {
     TreeScanWindow window;
-    return CTreeScanner::scan(tree, [&window](int found) { return window.update(found); });
+    return CTreeScanner::scanApart(tree, [&window](int found) { return window.update(found); });
 }
 
 CTree& CTreeSet::treeFor(const Westring& root) {

@@ -2,6 +2,7 @@
 
 #include "console/CConsole.h"
 #include "panels/CTreeSet.h"
+#include "panels/DetachedCall.h"
 #include "panels/DirSizeProgress.h"
 #include "panels/DirSizeWalker.h"
 #include "panels/PanelSorting.h"
@@ -9,6 +10,7 @@
 #include "panels/TreePanel.h"
 #include "shell/Settings.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -49,22 +51,32 @@ bool DirectorySize::run(TPanel& panel, bool silent) {
     if (chosen.empty()) return false;
     CTree* tree = CTreeSet::instance().loadedOrNull();
     if (tree && !panel.tree) panel.tree = tree;
-    DirSizeWalker walker(tree, consoleStop);
+    // The count runs apart: on a file system that stops answering, Esc or
+    // Break still gives the program back, and the stuck count is left to
+    // end alone with the walker it shares.
+    auto walker = std::make_shared<DirSizeWalker>(tree);
     breakFlag.store(BreakArmed);
     {
-        DirSizeProgress progress(&walker.files, &walker.bytes);
+        DirSizeProgress progress(&walker->files, &walker->bytes);
         for (entry* e : chosen) {
-            int64_t total = walker.walk(entryPath(panel, *e));
-            if (total < 0) break;
+            const Westring path = entryPath(panel, *e);
+            auto total = std::make_shared<int64_t>(-1);
+            auto count = [walker, path, total] {
+                *total = walker->count(path);
+                return 0;
+            };
+            if (DetachedCall::run(count, consoleStop, -1) != 0) walker->requestStop();
+            walker->storeTotals(path);
+            if (walker->stopped()) break;
             if (!TreePanel::isTree(panel)) {
-                e->size = uint64_t(total);
+                e->size = uint64_t(*total);
                 e->sizeKnown = 1;
             }
         }
     }
     breakFlag.store(BreakOff);
-    if (settings().SizeCountPause && !silent && !walker.stopped())
-        DirSizeProgress::showPaused(walker.files.load(), walker.bytes.load());
+    if (settings().SizeCountPause && !silent && !walker->stopped())
+        DirSizeProgress::showPaused(walker->files.load(), walker->bytes.load());
     afterwards(panel);
     return true;
 }

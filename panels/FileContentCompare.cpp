@@ -7,11 +7,14 @@
 #include "dialogs/ProgressIndicator.h"
 #include "dialogs/ShortenPath.h"
 #include "foundation/FileNameCodec.h"
+#include "panels/DetachedCall.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -35,7 +38,27 @@ private:
     int m_fd;
 };
 
+bool interrupted() {
+    return escapePressed() || breakFlag == BreakRequested;
+}
+
 } // namespace
+
+struct FileContentCompare::Buffers {
+    std::vector<char> first = std::vector<char>(kChunk);
+    std::vector<char> second = std::vector<char>(kChunk);
+};
+
+// One comparison as the reading thread sees it; the application thread
+// reads `done` for the bar and the rest once the thread has returned.
+struct FileContentCompare::Job {
+    Westring first;
+    Westring second;
+    std::atomic<uint64_t> done{0};
+    std::atomic<bool> cancelled{false};
+    int error = 0;
+    bool errorInSecond = false;
+};
 
 FileContentCompare::FileContentCompare() = default;
 FileContentCompare::~FileContentCompare() = default;
@@ -83,34 +106,51 @@ void FileContentCompare::showError(int error, const Westring& path) {
     messageBox(Westring::fromUtf8(std::strerror(error)), path);
 }
 
+// Reading thread: a Result, or kCancelled with job.error set.
+int FileContentCompare::compareFiles(Job& job, Buffers& buffers) {
+    FileHandle a(job.first);
+    if (a.fd() < 0) return job.error = errno, kCancelled;
+    FileHandle b(job.second);
+    if (b.fd() < 0) return job.error = errno, job.errorInSecond = true, kCancelled;
+    while (!job.cancelled) {
+        size_t lengthA = 0, lengthB = 0;
+        if ((job.error = readChunk(a.fd(), buffers.first.data(), lengthA))) return kCancelled;
+        if ((job.error = readChunk(b.fd(), buffers.second.data(), lengthB))) {
+            job.errorInSecond = true;
+            return kCancelled;
+        }
+        if (lengthA != lengthB ||
+            std::memcmp(buffers.first.data(), buffers.second.data(), lengthA) != 0)
+            return kDifferent;
+        if (lengthA == 0) return kEqual;
+        job.done += lengthA;
+    }
+    return kCancelled;
+}
+
 FileContentCompare::Result FileContentCompare::compare(const Westring& directory,
                                                        const Westring& first,
                                                        const Westring& second, uint64_t size) {
-    if (m_first.empty()) {
-        m_first.resize(kChunk);
-        m_second.resize(kChunk);
-    }
+    if (!m_buffers) m_buffers = std::make_shared<Buffers>();
     showWindow(directory);
-    FileHandle a(first);
-    if (a.fd() < 0) return showError(errno, first), kCancelled;
-    FileHandle b(second);
-    if (b.fd() < 0) return showError(errno, second), kCancelled;
-    uint64_t done = 0;
-    for (;;) {
-        if (escapePressed() || breakFlag == BreakRequested) return kCancelled;
-        size_t lengthA = 0, lengthB = 0;
-        if (int error = readChunk(a.fd(), m_first.data(), lengthA)) {
-            showError(error, first);
-            return kCancelled;
-        }
-        if (int error = readChunk(b.fd(), m_second.data(), lengthB)) {
-            showError(error, second);
-            return kCancelled;
-        }
-        if (lengthA != lengthB || std::memcmp(m_first.data(), m_second.data(), lengthA) != 0)
-            return kDifferent;
-        if (lengthA == 0) return kEqual;
-        done += lengthA;
-        showProgress(done, size);
+    if (interrupted()) return kCancelled;
+    auto job = std::make_shared<Job>();
+    job->first = first;
+    job->second = second;
+    auto buffers = m_buffers;
+    const int result = DetachedCall::run(
+        [job, buffers] { return compareFiles(*job, *buffers); },
+        [&] {
+            showProgress(job->done, size);
+            return interrupted();
+        },
+        -1);
+    if (result < 0) {
+        // The reader still holds the buffers; a later file gets new ones.
+        job->cancelled = true;
+        m_buffers.reset();
+        return kCancelled;
     }
+    if (job->error) showError(job->error, job->errorInSecond ? second : first);
+    return Result(result);
 }

@@ -3,6 +3,7 @@
 #include "console/ColourClasses.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
+#include "panels/DetachedCall.h"
 #include "panels/EntryFormat.h"
 #include "panels/PanelArchive.h"
 #include "panels/PanelCanvas.h"
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -24,6 +27,10 @@ constexpr int kMaxInfoLine = 500;      // bytes of a "dirinfo" line
 
 Westring grouped(uint64_t value) {
     return SizeFormat::grouped(value, localeFormats().thousandsSeparator());
+}
+
+std::string utf8Of(const Westring& path) {
+    return fileNameToBytes(path).c_str();
 }
 
 Westring expandTabs(const Westring& text, int tabWidth) {
@@ -46,6 +53,7 @@ int (*InfoPanelPainter::fileSystemQuery)(const Westring&,
                                          FileSystemFacts&) = FileSystemFacts::query;
 MachineMemory (*InfoPanelPainter::memoryQuery)() = MachineMemory::query;
 Westring InfoPanelPainter::programTitle = L"Varnel";
+int InfoPanelPainter::answerWaitMs = 250;
 
 InfoPanelPainter::InfoPanelPainter(const TPanel& other, PanelCanvas& canvas)
     : m_other(other), m_canvas(canvas), m_attribute(colours[ccPanel]), m_inner(canvas.width() - 2) {
@@ -142,7 +150,12 @@ void InfoPanelPainter::paintArchive(const PanelArchiveSummary& summary) {
 // False when the file system cannot be read (nothing more is drawn).
 bool InfoPanelPainter::paintDirectory() {
     FileSystemFacts facts;
-    if (fileSystemQuery(m_other.path, facts) != 0) {
+    auto query = fileSystemQuery;
+    const Westring path = m_other.path;
+    const int error = DetachedCall::fetch<FileSystemFacts>(
+        "facts:" + utf8Of(path), [query, path](FileSystemFacts& out) { return query(path, out); },
+        facts, DetachedCall::after(answerWaitMs), ETIMEDOUT);
+    if (error != 0) {
         putCentred(9, Westring(L"Cannot read drive"));
         return false;
     }
@@ -192,12 +205,29 @@ void InfoPanelPainter::showDirInfoFile(const Westring& directory, int firstRow) 
         const Westring title(L" Dir Info ");
         m_canvas.put(1 + (m_inner - title.length()) / 2, firstRow, title, m_attribute);
     }
-    const Estring path = fileNameToBytes(PathName::withTrailingSeparator(directory) + L"dirinfo");
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) return;
+    const std::string path =
+        fileNameToBytes(PathName::withTrailingSeparator(directory) + L"dirinfo").c_str();
+    const int rows = lastRow() - firstRow + 1;
+    std::vector<std::string> lines;
+    if (rows <= 0 ||
+        DetachedCall::fetch<std::vector<std::string>>(
+            "dirinfo:" + path, [path, rows](auto& out) { return readInfoLines(path, rows, out); },
+            lines, DetachedCall::after(answerWaitMs), ETIMEDOUT) != 0)
+        return;
     const int tabWidth = std::clamp(settings().TabWidth, 1, 8);
+    int row = firstRow;
+    for (const std::string& line : lines)
+        put(0, row++, expandTabs(Westring::fromUtf8(line.c_str()), tabWidth).left(m_inner));
+}
+
+// Reads up to `rows` lines of a "dirinfo" file, each cut to its first
+// kMaxInfoLine bytes; runs apart from the application thread.
+int InfoPanelPainter::readInfoLines(const std::string& path, int rows,
+                                    std::vector<std::string>& lines) {
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return errno;
     char line[kMaxInfoLine + 2];
-    for (int row = firstRow; row <= lastRow() && std::fgets(line, sizeof line, file); ++row) {
+    while (int(lines.size()) < rows && std::fgets(line, sizeof line, file)) {
         size_t length = std::strlen(line);
         const bool whole = length > 0 && line[length - 1] == '\n';
         // The rest of a longer line is dropped, not shown as further rows.
@@ -207,7 +237,8 @@ void InfoPanelPainter::showDirInfoFile(const Westring& directory, int firstRow) 
         while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
             line[--length] = 0;
         if (length > size_t(kMaxInfoLine)) line[kMaxInfoLine] = 0;
-        put(0, row, expandTabs(Westring::fromUtf8(line), tabWidth).left(m_inner));
+        lines.emplace_back(line);
     }
     std::fclose(file);
+    return 0;
 }

@@ -4,6 +4,7 @@
 #include "panels/FileSystemFacts.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class PanelCanvas;
@@ -21,6 +22,11 @@ public:
     static MachineMemory (*memoryQuery)();
     // The program's name and version for the first row; start-up sets it.
     static Westring programTitle;
+    // How long a paint waits for the file system's answers. They are asked
+    // apart from the application thread: a file system that does not answer
+    // in time is shown as one that cannot be read, and is not asked again
+    // until its earlier call returns.
+    static int answerWaitMs;
 
     InfoPanelPainter(const TPanel& other, PanelCanvas& canvas);
 
@@ -44,6 +50,7 @@ private:
     bool paintDirectory();
     void paintInfoLines(const std::vector<Westring>& lines);
     int lastRow() const;
+    static int readInfoLines(const std::string& path, int rows, std::vector<std::string>& lines);
 
     const TPanel& m_other;
     PanelCanvas& m_canvas;
