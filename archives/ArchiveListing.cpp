@@ -65,6 +65,7 @@ const wchar_t* ArchiveListing::pooled(const std::wstring& text) {
 }
 
 bool ArchiveListing::add(const wchar_t* path, size_t length, const MemberFields& fields) {
+    if (m_cancelled.load(std::memory_order_relaxed)) return false;
     if (m_cancelCheck && (count & 1023) == 1023 && m_cancelCheck()) return false;
     if (!m_path.parse(path, length)) return true;
     // Members mostly come directory by directory: share the directory text

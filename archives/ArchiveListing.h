@@ -5,6 +5,7 @@
 #include "archives/MemberPath.h"
 #include "foundation/MemoryPool.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -56,6 +57,8 @@ public:
     // Called every so many members; stops reading when it returns true.
     using CancelCheck = bool (*)();
     void setCancelCheck(CancelCheck check) { m_cancelCheck = check; }
+    // Any thread: reading stops at the next member.
+    void cancel() { m_cancelled = true; }
 
     // The first error of a recognised archive (a fixed message text), or null.
     const char* error() const { return m_error; }
@@ -83,4 +86,5 @@ private:
     const wchar_t* m_lastDirectory = nullptr;
     const char* m_error = nullptr;
     CancelCheck m_cancelCheck = nullptr;
+    std::atomic<bool> m_cancelled{false};
 };

@@ -1,7 +1,6 @@
 #include "archives/CArchive.h"
 
-#include "archives/ArchiveRecognizer.h"
-#include "archives/FileArchiveSource.h"
+#include "archives/ArchiveListingThread.h"
 #include "fileops/OperationState.h"
 #include "foundation/FileNameCodec.h"
 #include "panels/DirReadProgress.h"
@@ -14,11 +13,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-std::wstring fileNameOf(const Westring& path) {
-    int slash = path.findLast(L'/');
-    return std::wstring(path.c_str() + slash + 1);
-}
 
 bool escapePressed() {
     return OperationState::shouldStop();
@@ -34,25 +28,20 @@ int CArchive::open(const Westring& path, Progress progress) {
     m_path = path;
     m_type = kArchiveNone;
     m_error = nullptr;
-    m_listing = std::make_unique<ArchiveListing>(settings().CodePage);
-    struct stat status {};
-    if (stat(FileNameCodec::toBytes(path).c_str(), &status) != 0) return errno;
-    if (!S_ISREG(status.st_mode)) return ENOEXEC;
-    FileArchiveSource source;
-    if (int error = source.open(path)) return error;
-    m_fileTime = nanoseconds(status.st_mtim);
-    m_fileSize = int64_t(status.st_size);
-    DosDateTime stamp = DosDateTime::fromTime(status.st_mtime);
-    m_date = stamp.date;
-    m_time = stamp.time;
+    m_listing = std::make_shared<ArchiveListing>(settings().CodePage);
     RunningOperation running;
     std::unique_ptr<DirReadProgress> window;
-    if (progress == Progress::kShown) {
-        window = std::make_unique<DirReadProgress>(&m_listing->count);
-        m_listing->setCancelCheck(escapePressed);
-    }
-    m_type = ArchiveRecognizer::read(source, *m_listing, fileNameOf(path));
+    if (progress == Progress::kShown) window = std::make_unique<DirReadProgress>(&m_listing->count);
+    const auto read = ArchiveListingThread::read(
+        m_listing, path, [progress] { return progress == Progress::kShown && escapePressed(); });
     window.reset();
+    if (read.error) return read.error;
+    m_fileTime = nanoseconds(read.status.st_mtim);
+    m_fileSize = int64_t(read.status.st_size);
+    DosDateTime stamp = DosDateTime::fromTime(read.status.st_mtime);
+    m_date = stamp.date;
+    m_time = stamp.time;
+    m_type = read.type;
     m_error = m_listing->error();
     if (m_type == kArchiveNone || m_error) return ENOEXEC;
     m_listing->entries().sort();

@@ -68,7 +68,7 @@ private:
     int64_t m_fileSize = 0;
     uint16_t m_date = kArchiveUnknownDate;
     uint16_t m_time = kArchiveUnknownDate;
-    std::unique_ptr<ArchiveListing> m_listing = std::make_unique<ArchiveListing>();
+    std::shared_ptr<ArchiveListing> m_listing = std::make_shared<ArchiveListing>(); // shared with its reading thread
 
     // The directory being listed and where the listing stands.
     std::wstring m_directory;

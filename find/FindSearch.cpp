@@ -1,176 +1,55 @@
 #include "find/FindSearch.h"
 
-#include "console/CConsole.h"
-#include "find/ContentSearch.h"
-#include "find/FFEntryStore.h"
-#include "foundation/FileNameCodec.h"
-#include "panels/DirScanner.h"
+#include "find/FindWalk.h"
 #include "shell/FilterExpression.h"
 
 #include <cerrno>
-#include <ctime>
-#include <dirent.h>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <thread>
 
-namespace {
-
-Westring childPath(const Westring& directory, const wchar_t* name) {
-    Westring path = directory;
-    if (path.empty() || path[path.length() - 1] != L'/') path += L'/';
-    return path + name;
-}
-
-bool isDotName(const wchar_t* name) {
-    return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
-}
-
-} // namespace
+int FindSearch::stopWaitMs = 50;
 
 int FindSearch::start(const FindQuery& query, Listener* listener) {
     stop();
     if (!FilterExpression::isValid(query.expression)) return EINVAL;
-    m_running = true;
-    const int error = m_thread.start([this, query, listener] { run(query, listener); });
-    if (error) m_running = false;
-    return error;
-}
-
-void FindSearch::stop() {
-    m_stopRequested = true;
-    m_thread.join();
-    m_stopRequested = false;
-}
-
-bool FindSearch::shouldStop() const {
-    return m_stopRequested.load() || breakFlag.load() == BreakRequested;
+    auto walk = std::make_shared<FindWalk>(m_results, query, listener);
+    m_stopped = false;
+    try {
+        // The thread shares the walk, never this object.
+        std::thread([walk] { walk->run(); }).detach();
+    } catch (const std::system_error& error) {
+        return error.code().value();
+    }
+    m_walk = std::move(walk);
+    m_listener = listener;
+    return 0;
 }
 
 int FindSearch::run(const FindQuery& query, Listener* listener) {
-    m_running = true;
-    m_query = query;
-    m_listener = listener;
-    m_stopped = false;
-    FilterExpression filter;
-    int error = filter.compile(query.expression);
-    if (error == 0) {
-        std::unique_ptr<ContentSearch> content;
-        if (!query.text.empty()) content = std::make_unique<ContentSearch>(query);
-        m_now = static_cast<long>(time(nullptr));
-        m_work.clear();
-        m_work.push_back(query.start);
-        m_interrupted = false;
-        searchAll(filter, content.get());
-        m_stopped = m_interrupted || !m_work.empty();
-        m_work.clear();
-    }
-    m_running = false;
-    if (listener) listener->searchEnded(m_stopped.load());
+    FindWalk walk(m_results, query, listener);
+    const int error = walk.run();
+    m_stopped = walk.stopped();
     return error;
 }
 
-void FindSearch::searchAll(const FilterExpression& filter, ContentSearch* content) {
-    while (!m_work.empty() && !shouldStop()) {
-        const Westring directory = m_work.front();
-        m_work.pop_front();
-        if (m_listener) m_listener->directoryEntered(directory);
-        searchDirectory(directory, filter, content);
-        if (m_interrupted) break;
-    }
+bool FindSearch::running() const {
+    return m_walk && !m_walk->waitEnd(0);
 }
 
-void FindSearch::searchDirectory(const Westring& directory, const FilterExpression& filter,
-                                 ContentSearch* content) {
-    const int64_t before = m_added;
-    if (filter.usesFields())
-        scanWithStatus(directory, filter, content);
-    else
-        scanByNames(directory, filter, content);
-    if (m_added != before && m_listener) {
-        m_results.lock().lock();
-        const int count = m_results.count();
-        m_results.lock().unlock();
-        m_listener->resultsAdded(count);
-    }
+void FindSearch::requestStop() {
+    m_stopRequested = true;
+    // m_walk changes only in start() and stop(), on the owner's thread.
+    if (m_walk) m_walk->requestStop();
 }
 
-// Every entry's status is taken: the expression looks at sizes, dates or
-// attributes.
-void FindSearch::scanWithStatus(const Westring& directory, const FilterExpression& filter,
-                                ContentSearch* content) {
-    DirScanner scanner;
-    entry* e = nullptr;
-    const unsigned mask = m_query.hidden ? unsigned(kScanDotNames) : 0u;
-    for (int code = scanner.open(directory, L"*", mask, e); code == 0; code = scanner.next(e)) {
-        if (isDotName(e->name())) continue;
-        const Westring path = childPath(directory, e->name());
-        if (!consider(*e, path, filter, content) || m_stopRequested.load()) {
-            m_interrupted = true;
-            break;
-        }
-    }
-}
-
-// Names alone decide: the directory's own record of each entry's type says
-// where to descend, and only entries whose names match are looked at
-// closer. Most of a name search's time would otherwise go to status calls.
-void FindSearch::scanByNames(const Westring& directory, const FilterExpression& filter,
-                             ContentSearch* content) {
-    DIR* dir = opendir(FileNameCodec::toBytes(directory).c_str());
-    if (!dir) return;
-    const int fd = dirfd(dir);
-    const unsigned uid = geteuid(), gid = getegid();
-    while (const dirent* d = readdir(dir)) {
-        if (d->d_name[0] == '.' && !m_query.hidden) continue;
-        const Westring name = FileNameCodec::toWide(d->d_name);
-        if (isDotName(name.c_str())) continue;
-        const Westring path = childPath(directory, name.c_str());
-        const bool unknown = d->d_type == DT_UNKNOWN;
-        if (m_query.recurse && d->d_type == DT_DIR) m_work.push_back(path);
-        FilterEntry view;
-        view.name = name.c_str();
-        if (!unknown && !filter.matches(view, m_now)) continue;
-        int error = 0;
-        std::unique_ptr<entry> e(
-            DirScanner::makeEntry(fd, d->d_name, name.c_str(), name.length(), uid, gid, &error));
-        if (!e) continue;
-        // An entry the directory did not describe is handled as the scan with
-        // status handles it.
-        const bool handled =
-            unknown ? consider(*e, path, filter, content) : considerMatch(*e, path, content);
-        if (!handled || m_stopRequested.load()) {
-            m_interrupted = true;
-            break;
-        }
-    }
-    closedir(dir);
-}
-
-bool FindSearch::consider(const entry& e, const Westring& path, const FilterExpression& filter,
-                          ContentSearch* content) {
-    // Directories reached through a link are not entered: a link to a parent
-    // would send the search round for ever.
-    if (m_query.recurse && e.isDirectory() && !e.isLink()) m_work.push_back(path);
-    if (!filter.matches(e.filterView(), m_now)) return true;
-    return considerMatch(e, path, content);
-}
-
-bool FindSearch::considerMatch(const entry& e, const Westring& path, ContentSearch* content) {
-    if (!content) {
-        addResult(e, path, FindResult::kNoText);
-        return true;
-    }
-    if (!S_ISREG(e.mode)) return true;
-    const int64_t found = content->search(path);
-    if (found == ContentSearch::kInterrupted) return false;
-    if (found >= 0 || found == ContentSearch::kOpenError) addResult(e, path, found);
-    return true;
-}
-
-void FindSearch::addResult(const entry& e, const Westring& path, int64_t offset) {
-    m_results.lock().lock();
-    m_results.add(e, path, offset);
-    m_results.lock().unlock();
-    ++m_added;
+void FindSearch::stop() {
+    if (!m_walk) return;
+    m_stopRequested = true;
+    m_walk->requestStop();
+    const bool ended = m_walk->waitEnd(stopWaitMs);
+    const bool reported = m_walk->cutOff();
+    m_stopped = !ended || m_walk->stopped();
+    // A walk cut off before its end never says so itself.
+    if (!reported && m_listener) m_listener->searchEnded(true);
+    m_walk.reset();
+    m_stopRequested = false;
 }

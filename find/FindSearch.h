@@ -1,29 +1,24 @@
 #pragma once
 
 #include "find/FindQuery.h"
-#include "foundation/Mutex.h"
-#include "foundation/Thread.h"
 #include "foundation/Westring.h"
 
 #include <atomic>
-#include <deque>
+#include <memory>
 
 class FFEntryStore;
-class FilterExpression;
-class ContentSearch;
-struct entry;
+class FindWalk;
 
-// One search over a directory tree: directories are taken from the front of
-// a work list, their entries tested against the name expression and, for
-// regular files, the containing text; matches go to the result store.
+// Runs searches over a directory tree (FindWalk) on a thread of their own
+// (start) or on the caller's (run, for tools that need no dialog).
 //
-// The search runs on its own thread (start) or on the caller's (run, for
-// tools that need no dialog). The thread touches the store only under its
-// lock and reports progress through the listener, never holding that lock
-// while it calls.
+// A search thread stuck on a file system that stopped answering is never
+// waited for: stop() gives it a moment to end and otherwise cuts it off from
+// the store and the listener and leaves it to end alone.
 class FindSearch {
 public:
-    // Called on the search thread.
+    // Called on the search thread (searchEnded may also come from stop(),
+    // on its caller's thread, for a search that was cut off).
     class Listener {
     public:
         virtual ~Listener() = default;
@@ -31,6 +26,9 @@ public:
         virtual void resultsAdded(int count) = 0;
         virtual void searchEnded(bool stopped) = 0;
     };
+
+    // How long stop() waits for a search to end before it cuts it off.
+    static int stopWaitMs;
 
     explicit FindSearch(FFEntryStore& results) : m_results(results) {}
     ~FindSearch() { stop(); }
@@ -43,39 +41,20 @@ public:
     int start(const FindQuery& query, Listener* listener);
     // Searches on the calling thread until done or stopped; 0 or EINVAL.
     int run(const FindQuery& query, Listener* listener = nullptr);
-    // Asks the search to end and waits for its thread.
+    // Asks the search to end and waits for it at most stopWaitMs.
     void stop();
-    // Any thread: true while a search has not yet ended.
-    bool running() const { return m_running.load(); }
-    // Any thread: the last search ended before it had looked everywhere.
+    // True while a search has not yet ended (the owner's thread).
+    bool running() const;
+    // The last search ended before it had looked everywhere.
     bool stopped() const { return m_stopped.load(); }
-    void requestStop() { m_stopRequested = true; }
+    // Any thread.
+    void requestStop();
     bool stopRequested() const { return m_stopRequested.load(); }
 
 private:
-    bool shouldStop() const;
-    void searchAll(const FilterExpression& filter, ContentSearch* content);
-    void searchDirectory(const Westring& directory, const FilterExpression& filter,
-                         ContentSearch* content);
-    void scanWithStatus(const Westring& directory, const FilterExpression& filter,
-                        ContentSearch* content);
-    void scanByNames(const Westring& directory, const FilterExpression& filter,
-                     ContentSearch* content);
-    // False when the whole search must end (Break during a file).
-    bool considerMatch(const entry& e, const Westring& path, ContentSearch* content);
-    bool consider(const entry& e, const Westring& path, const FilterExpression& filter,
-                  ContentSearch* content);
-    void addResult(const entry& e, const Westring& path, int64_t offset);
-
     FFEntryStore& m_results;
-    FindQuery m_query;
+    std::shared_ptr<FindWalk> m_walk; // the threaded search not yet stopped
     Listener* m_listener = nullptr;
-    std::deque<Westring> m_work;
     std::atomic<bool> m_stopRequested{false};
-    std::atomic<bool> m_running{false};
     std::atomic<bool> m_stopped{false};
-    long m_now = 0;
-    int64_t m_added = 0;        // results this search added
-    bool m_interrupted = false; // a directory was left unfinished
-    Thread m_thread;
 };

@@ -133,7 +133,6 @@ FileContentCompare::Result FileContentCompare::compare(const Westring& directory
                                                        const Westring& second, uint64_t size) {
     if (!m_buffers) m_buffers = std::make_shared<Buffers>();
     showWindow(directory);
-    if (interrupted()) return kCancelled;
     auto job = std::make_shared<Job>();
     job->first = first;
     job->second = second;
@@ -151,6 +150,10 @@ FileContentCompare::Result FileContentCompare::compare(const Westring& directory
         m_buffers.reset();
         return kCancelled;
     }
-    if (job->error) showError(job->error, job->errorInSecond ? second : first);
-    return Result(result);
+    if (job->error) {
+        showError(job->error, job->errorInSecond ? second : first);
+        return kCancelled;
+    }
+    // A quick file is never waited for; Esc pressed meanwhile still counts.
+    return interrupted() ? kCancelled : Result(result);
 }
