@@ -36,7 +36,9 @@ protected:
         if (access("/dev/fuse", R_OK | W_OK) != 0 || access(kPython, X_OK) != 0)
             GTEST_SKIP() << "no FUSE here";
         m_mount = m_root.mkdir("tree/dead");
-        const char* argv[] = {kPython, VARNEL_HANGING_FS, m_mount.c_str(), nullptr};
+        m_state = m_root.mkdir("fusestate");
+        const char* argv[] = {kPython, VARNEL_HANGING_FS, m_mount.c_str(), m_state.c_str(),
+                              nullptr};
         if (posix_spawn(&m_server, kPython, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
             m_server = 0;
         for (int i = 0; i < 200 && m_server > 0 && !mounted(m_mount); ++i)
@@ -58,7 +60,31 @@ protected:
         }
     }
 
+    // While it answers, the mount holds a directory "sub" and a "file".
+    void answer(bool on) {
+        const std::string file = m_state + "/answer";
+        if (on)
+            std::ofstream{file};
+        else
+            unlink(file.c_str());
+    }
+    // Waits until the server holds back an answer; false after half a
+    // minute.
+    bool waitUntilStuck() {
+        const std::string file = m_state + "/stuck";
+        for (int i = 0; i < 1500; ++i) {
+            if (access(file.c_str(), F_OK) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    void quit() {
+        keys({kbF10, kbEnter});
+        EXPECT_TRUE(loop().quitRequested());
+    }
+
     std::string m_mount;
+    std::string m_state;
     pid_t m_server = 0;
 };
 
@@ -102,8 +128,62 @@ TEST_F(DeadMountTest, BreakGivesBackTheProgramThenTabCdAndQuitWork) {
     type("cd dead/sub");
     keys({kbEnter, kbEsc});
     EXPECT_EQ(path(1), m_tree);
-    keys({kbF10, kbEnter});
-    EXPECT_TRUE(loop().quitRequested());
+    quit();
+}
+
+TEST_F(DeadMountTest, MountPointsListTheDeadMountAndTheDialogWorks) {
+    start();
+    const std::string shown = screenWhenWaiting({kbAltF1});
+    EXPECT_NE(shown.find("Mount Points"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("/dead"), std::string::npos) << shown;
+    // screenWhenWaiting closed the dialog with Esc.
+    keys({kbTab});
+    EXPECT_EQ(&active(), &panel(1));
+    quit();
+}
+
+TEST_F(DeadMountTest, InformationOnADeadMountSaysTheDriveCannotBeRead) {
+    answer(true);
+    start();
+    cursorTo("dead");
+    keys({kbEnter});
+    ASSERT_EQ(path(0), m_mount);
+    answer(false);
+    keys({kbCtrl('l')});
+    EXPECT_EQ(panel(1).kind, kPanelInfo);
+    EXPECT_NE(m_screen.text(40, 0, 79, 22).find("Cannot read drive"), std::string::npos)
+        << m_screen.text();
+    keys({kbCtrl('l')});
+    EXPECT_EQ(panel(1).kind, kPanelFiles);
+    quit();
+}
+
+TEST_F(DeadMountTest, DirectorySizeInTheDeadMountStopsOnBreak) {
+    start();
+    cursorTo("dead");
+    {
+        BreakPresser presser;
+        keys({kbF3});
+    }
+    EXPECT_EQ(name(), "dead");
+    keys({kbTab});
+    EXPECT_EQ(&active(), &panel(1));
+    quit();
+}
+
+TEST_F(DeadMountTest, FindThatReachesTheDeadMountStopsOnEsc) {
+    start();
+    // The search runs on; Esc once it is stuck stops it, a second Esc
+    // leaves the dialog.
+    std::thread escaper([this] {
+        if (waitUntilStuck()) m_screen.pushKeys({kbEsc, kbEsc});
+    });
+    keys({kbAltF7, kbEnter});
+    escaper.join();
+    run();
+    keys({kbTab});
+    EXPECT_EQ(&active(), &panel(1));
+    quit();
 }
 
 } // namespace
