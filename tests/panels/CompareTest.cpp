@@ -5,7 +5,10 @@
 #include "tests/panels/PanelFixture.h"
 #include "tests/support/screen/HeadlessScreen.h"
 
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace paneltest;
 
@@ -172,6 +175,30 @@ TEST_F(CompareTest, EscDuringContentsClearsEveryTag) {
     EXPECT_EQ(tagged(active), "");
     EXPECT_EQ(tagged(other), "");
     EXPECT_EQ(other.taggedCount, 0);
+}
+
+// Opening a pipe nobody writes to waits, as a read on a file system whose
+// server went away does: Esc still ends the compare.
+TEST_F(CompareTest, EscEndsACompareStuckOpeningAFile) {
+    for (const std::string& side : {a, b})
+        ASSERT_EQ(mkfifo((side + "/pipe").c_str(), 0600), 0);
+    readBoth();
+    CompareOptions options = rules(CompareOptions::kIgnoreDate, CompareOptions::kIgnoreSize);
+    options.contents = true;
+    screen.pushKey(kbEsc);
+    EXPECT_FALSE(run(options));
+    EXPECT_EQ(tagged(active), "");
+    // Lets the stuck opens go (a writer that comes and leaves), the
+    // first pipe's and then the second's.
+    for (const std::string& side : {a, b})
+        for (int i = 0; i < 500; ++i) {
+            const int fd = ::open((side + "/pipe").c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                break;
+            }
+            usleep(10000);
+        }
 }
 
 TEST_F(CompareTest, CommandSaysNothingAfterEsc) {

@@ -8,7 +8,11 @@
 #include "tests/support/screen/HeadlessScreen.h"
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 using namespace paneltest;
 
@@ -25,6 +29,23 @@ int fixedFileSystem(const Westring&, FileSystemFacts& facts) {
 }
 
 int unreadableFileSystem(const Westring&, FileSystemFacts&) {
+    return EIO;
+}
+
+// A file system whose server stopped answering: the query waits until the
+// test lets it go.
+struct Unanswered {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+    int asked = 0;
+};
+Unanswered* unanswered = new Unanswered; // stuck threads may outlive the test
+
+int unansweredFileSystem(const Westring&, FileSystemFacts&) {
+    std::unique_lock<std::mutex> lock(unanswered->mutex);
+    ++unanswered->asked;
+    unanswered->released.wait(lock, [] { return unanswered->open; });
     return EIO;
 }
 
@@ -179,6 +200,23 @@ TEST_F(InfoPanelTest, FailuresStopTheDrawing) {
     files.readError = 0;
     InfoPanelPainter::fileSystemQuery = unreadableFileSystem;
     EXPECT_EQ(rows(8, 14), "\n          Cannot read drive\n\n\n\n\n");
+}
+
+TEST_F(InfoPanelTest, FileSystemThatDoesNotAnswerCannotBeReadAndIsAskedOnce) {
+    show();
+    InfoPanelPainter::fileSystemQuery = unansweredFileSystem;
+    EXPECT_EQ(rows(8, 10), "\n          Cannot read drive\n");
+    // Painted again while the first query is stuck: no second query.
+    EXPECT_EQ(rows(8, 10), "\n          Cannot read drive\n");
+    std::unique_lock<std::mutex> lock(unanswered->mutex);
+    for (int i = 0; i < 500 && unanswered->asked == 0; ++i) {
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        lock.lock();
+    }
+    EXPECT_EQ(unanswered->asked, 1);
+    unanswered->open = true;
+    unanswered->released.notify_all();
 }
 
 TEST(FileSystemFacts, RealQueryOfTheTemporaryDirectory) {
