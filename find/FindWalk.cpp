@@ -28,6 +28,8 @@ bool isDotName(const wchar_t* name) {
 
 } // namespace
 
+void (*FindWalk::beforeEachDirectory)() = nullptr;
+
 FindWalk::FindWalk(FFEntryStore& results, const FindQuery& query, FindSearch::Listener* listener)
     : m_results(results), m_query(query), m_listener(listener) {}
 
@@ -91,6 +93,7 @@ void FindWalk::searchAll(const FilterExpression& filter, ContentSearch* content)
         const Westring directory = m_work.front();
         m_work.pop_front();
         if (m_listener && !outside([&] { m_listener->directoryEntered(directory); })) break;
+        if (beforeEachDirectory) beforeEachDirectory();
         searchDirectory(directory, filter, content);
         if (m_interrupted) break;
     }

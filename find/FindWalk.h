@@ -25,6 +25,10 @@ struct entry;
 // walk, which ends alone whenever its thread gets going again.
 class FindWalk {
 public:
+    // Runs on the search thread before each directory is searched; null
+    // outside tests, which hold a search up with it.
+    static void (*beforeEachDirectory)();
+
     FindWalk(FFEntryStore& results, const FindQuery& query, FindSearch::Listener* listener);
 
     // Searches until done or stopped; 0, or EINVAL for an expression that

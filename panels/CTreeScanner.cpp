@@ -91,6 +91,8 @@ bool CTreeScanner::scanApart(CTree& tree, const StopCheck& stop) {
         job->cancelled = true;
         return false;
     }
+    // As in scan(), a stop asked for at the very end keeps nothing.
+    if (stop && stop(job->found.load())) return false;
     tree.adopt(job->fresh);
     tree.loaded = true;
     tree.modified = true;

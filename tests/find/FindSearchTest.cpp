@@ -1,4 +1,5 @@
 #include "find/FindSearch.h"
+#include "find/FindWalk.h"
 #include "find/FFEntryStore.h"
 #include "foundation/Event.h"
 #include "tests/support/TempDir.h"
@@ -237,6 +238,45 @@ TEST_F(FindSearchTest, StopEndsTheSearchAsStopped) {
     EXPECT_TRUE(stopper.stopped);
     EXPECT_TRUE(finder.stopped());
     EXPECT_EQ(5, stopper.directories);
+}
+
+// The search thread stuck as on a file system that stopped answering:
+// stop() does not wait for it, reports the search as stopped, and the thread
+// later ends without touching the store or the listener.
+TEST_F(FindSearchTest, StopLeavesAStuckSearchBehind) {
+    dir.write("a/one.c", "x");
+    dir.write("b/two.c", "x");
+    static Event* const release = new Event; // the stuck thread may outlive the test
+    static std::atomic<int> held{0};
+    release->reset();
+    held = 0;
+    FindWalk::beforeEachDirectory = [] {
+        ++held;
+        release->wait();
+    };
+    FFEntryStore store;
+    Recorder recorder;
+    {
+        FindSearch finder(store);
+        FindQuery query = names(L"*.c");
+        query.start = Westring::fromUtf8(dir.path().c_str());
+        ASSERT_EQ(0, finder.start(query, &recorder));
+        for (int i = 0; i < 2500 && held == 0; ++i)
+            usleep(2000);
+        ASSERT_EQ(held.load(), 1);
+        finder.stop();
+        EXPECT_TRUE(recorder.stopped);
+        EXPECT_TRUE(finder.stopped());
+        EXPECT_FALSE(finder.running());
+    }
+    FindWalk::beforeEachDirectory = nullptr;
+    const int directories = recorder.directories;
+    release->signal();
+    // The thread goes on alone: it ends at once, leaving the others be.
+    usleep(100000);
+    EXPECT_EQ(held.load(), 1);
+    EXPECT_EQ(recorder.directories, directories);
+    EXPECT_EQ(store.count(), 0);
 }
 
 } // namespace

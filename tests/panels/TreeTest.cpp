@@ -138,6 +138,18 @@ TEST(CTreeScanner, StoppedScanKeepsTheOldTree) {
     EXPECT_EQ(tree.nodeCount(), 2);
 }
 
+TEST(CTreeScanner, ScanApartAdoptsTheResultOrKeepsTheOldTreeWhenStopped) {
+    test::TempDir dir;
+    dir.mkdir("b/inner");
+    CTree tree(wide(dir.path()));
+    tree.addChild(tree.root(), L"old");
+    EXPECT_FALSE(CTreeScanner::scanApart(tree, [](int) { return true; }));
+    EXPECT_EQ(outline(tree), (std::vector<std::string>{"1 old"}));
+    ASSERT_TRUE(CTreeScanner::scanApart(tree, [](int) { return false; }));
+    EXPECT_EQ(outline(tree), (std::vector<std::string>{"1 b", "2 inner"}));
+    EXPECT_TRUE(tree.loaded);
+}
+
 TEST(CTreeScanner, RescanLevelAddsNewAndDropsVanishedDirectories) {
     test::TempDir dir;
     dir.mkdir("keep");
