@@ -10,8 +10,9 @@ int FindSearch::stopWaitMs = 50;
 
 int FindSearch::start(const FindQuery& query, Listener* listener) {
     stop();
+    *m_stopRequested = false;
     if (!FilterExpression::isValid(query.expression)) return EINVAL;
-    auto walk = std::make_shared<FindWalk>(m_results, query, listener);
+    auto walk = std::make_shared<FindWalk>(m_results, query, listener, m_stopRequested);
     m_stopped = false;
     try {
         // The thread shares the walk, never this object.
@@ -25,7 +26,7 @@ int FindSearch::start(const FindQuery& query, Listener* listener) {
 }
 
 int FindSearch::run(const FindQuery& query, Listener* listener) {
-    FindWalk walk(m_results, query, listener);
+    FindWalk walk(m_results, query, listener, m_stopRequested);
     const int error = walk.run();
     m_stopped = walk.stopped();
     return error;
@@ -36,14 +37,12 @@ bool FindSearch::running() const {
 }
 
 void FindSearch::requestStop() {
-    m_stopRequested = true;
-    // m_walk changes only in start() and stop(), on the owner's thread.
-    if (m_walk) m_walk->requestStop();
+    *m_stopRequested = true;
 }
 
 void FindSearch::stop() {
     if (!m_walk) return;
-    m_stopRequested = true;
+    *m_stopRequested = true;
     m_walk->requestStop();
     const bool ended = m_walk->waitEnd(stopWaitMs);
     const bool reported = m_walk->cutOff();
@@ -51,5 +50,5 @@ void FindSearch::stop() {
     // A walk cut off before its end never says so itself.
     if (!reported && m_listener) m_listener->searchEnded(true);
     m_walk.reset();
-    m_stopRequested = false;
+    *m_stopRequested = false;
 }

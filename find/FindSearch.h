@@ -49,12 +49,15 @@ public:
     bool stopped() const { return m_stopped.load(); }
     // Any thread.
     void requestStop();
-    bool stopRequested() const { return m_stopRequested.load(); }
+    bool stopRequested() const { return m_stopRequested->load(); }
 
 private:
     FFEntryStore& m_results;
     std::shared_ptr<FindWalk> m_walk; // the threaded search not yet stopped
     Listener* m_listener = nullptr;
-    std::atomic<bool> m_stopRequested{false};
+    // Shared with each search; the pointer itself never changes, so any
+    // thread may use it.
+    const std::shared_ptr<std::atomic<bool>> m_stopRequested =
+        std::make_shared<std::atomic<bool>>(false);
     std::atomic<bool> m_stopped{false};
 };

@@ -30,8 +30,9 @@ bool isDotName(const wchar_t* name) {
 
 void (*FindWalk::beforeEachDirectory)() = nullptr;
 
-FindWalk::FindWalk(FFEntryStore& results, const FindQuery& query, FindSearch::Listener* listener)
-    : m_results(results), m_query(query), m_listener(listener) {}
+FindWalk::FindWalk(FFEntryStore& results, const FindQuery& query, FindSearch::Listener* listener,
+                   std::shared_ptr<const std::atomic<bool>> stopFlag)
+    : m_results(results), m_query(query), m_listener(listener), m_stopFlag(std::move(stopFlag)) {}
 
 template <class Reach> bool FindWalk::outside(Reach reach) {
     std::lock_guard<std::mutex> lock(m_gate);
@@ -68,8 +69,12 @@ void FindWalk::finish() {
     m_endChanged.notify_all();
 }
 
+bool FindWalk::stopAsked() const {
+    return m_stopRequested.load() || (m_stopFlag && m_stopFlag->load());
+}
+
 bool FindWalk::shouldStop() const {
-    return m_stopRequested.load() || breakFlag.load() == BreakRequested;
+    return stopAsked() || breakFlag.load() == BreakRequested;
 }
 
 int FindWalk::run() {
@@ -125,7 +130,7 @@ void FindWalk::scanWithStatus(const Westring& directory, const FilterExpression&
     for (int code = scanner.open(directory, L"*", mask, e); code == 0; code = scanner.next(e)) {
         if (isDotName(e->name())) continue;
         const Westring path = childPath(directory, e->name());
-        if (!consider(*e, path, filter, content) || m_stopRequested.load()) {
+        if (!consider(*e, path, filter, content) || stopAsked()) {
             m_interrupted = true;
             break;
         }
@@ -159,7 +164,7 @@ void FindWalk::scanByNames(const Westring& directory, const FilterExpression& fi
         // status handles it.
         const bool handled =
             unknown ? consider(*e, path, filter, content) : considerMatch(*e, path, content);
-        if (!handled || m_stopRequested.load()) {
+        if (!handled || stopAsked()) {
             m_interrupted = true;
             break;
         }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 class FFEntryStore;
@@ -29,7 +30,9 @@ public:
     // outside tests, which hold a search up with it.
     static void (*beforeEachDirectory)();
 
-    FindWalk(FFEntryStore& results, const FindQuery& query, FindSearch::Listener* listener);
+    // `stopFlag`, when given, is the owner's: true asks the walk to end.
+    FindWalk(FFEntryStore& results, const FindQuery& query, FindSearch::Listener* listener,
+             std::shared_ptr<const std::atomic<bool>> stopFlag = nullptr);
 
     // Searches until done or stopped; 0, or EINVAL for an expression that
     // does not compile.
@@ -37,7 +40,6 @@ public:
 
     // Any thread.
     void requestStop() { m_stopRequested = true; }
-    bool stopRequested() const { return m_stopRequested.load(); }
     // True once run() has returned; waits at most `milliseconds` for it.
     bool waitEnd(int milliseconds);
     // Once ended: the walk stopped before it had looked everywhere.
@@ -47,6 +49,7 @@ public:
     bool cutOff();
 
 private:
+    bool stopAsked() const;
     bool shouldStop() const;
     void searchAll(const FilterExpression& filter, ContentSearch* content);
     void searchDirectory(const Westring& directory, const FilterExpression& filter,
@@ -73,6 +76,7 @@ private:
     int64_t m_added = 0;        // results this search added
     bool m_interrupted = false; // a directory was left unfinished
     std::atomic<bool> m_stopRequested{false};
+    const std::shared_ptr<const std::atomic<bool>> m_stopFlag;
     std::atomic<bool> m_stopped{false};
 
     std::mutex m_gate; // held while the walk reaches the store or the listener
