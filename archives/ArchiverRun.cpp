@@ -56,6 +56,27 @@ int ArchiverRun::runOne(const Estring& templateText, const Westring& archive,
     return execute(ArchiverCommand::build(command, archive, fileList), panel);
 }
 
+int ArchiverRun::runWords(const Estring& templateText, const Westring& archive,
+                          const std::vector<Westring>& words, TPanel& panel) {
+    Westring command = ArchiverCommand::resolveProgram(wide(templateText));
+    int highest = -1;
+    Westring fileList;
+    for (size_t i = 0; i <= words.size(); ++i) {
+        Westring longer = i == words.size() ? Westring()
+                          : fileList.empty() ? words[i]
+                                             : fileList + L" " + words[i];
+        bool full = i == words.size() ||
+                    ArchiverCommand::build(command, archive, longer).length() > kMaxLine;
+        if (full && !fileList.empty()) {
+            highest = std::max(highest,
+                               execute(ArchiverCommand::build(command, archive, fileList), panel));
+            longer = i == words.size() ? Westring() : words[i];
+        }
+        fileList = longer;
+    }
+    return highest;
+}
+
 int ArchiverRun::run(const Estring& templateText, const Westring& archive, const Westring& base,
                      TPanel& source, const TArchiverDefinition& definition, Mode mode) {
     Westring command = ArchiverCommand::resolveProgram(wide(templateText));
