@@ -5,6 +5,7 @@
 #include "tests/archives/ArchiveAppTest.h"
 #include "tests/archives/ArchiveBuilder.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
 #include <utime.h>
@@ -90,7 +91,6 @@ TEST_F(ArchiveOperationsTest, DeletingTheLastMemberLeavesTheArchive) {
 }
 
 TEST_F(ArchiveOperationsTest, ShiftF7CreatesAnArchiveOfEveryTypeWithAWriter) {
-    settings().Archivers[kArchiveSevenZip].Compress = "7zz a";
     struct Case {
         int type;
         const char* file;
@@ -108,6 +108,28 @@ TEST_F(ArchiveOperationsTest, ShiftF7CreatesAnArchiveOfEveryTypeWithAWriter) {
         Lines files = test::files(archive);
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(files[0].substr(0, 1), "a");
+    }
+}
+
+// Debian names the programs of the 7z and lha templates "7zz" and "lhasa";
+// the default templates find them and speak their syntax.
+TEST_F(ArchiveOperationsTest, The7zAndLhaDefaultsExtractWithDebiansArchivers) {
+    test::TempDir src;
+    src.mkdir("docs");
+    src.write("docs/readme.txt", "hello\n");
+    std::string pack = "cd '" + src.path() + "' && 7zz a -bd '" + m_tree + "/s.7z' docs >/dev/null";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    m_root.write("tree/s.lzh", test::ArchiveBuilder::lha({{"docs/readme.txt", "hello\n"}}, 0));
+    keys({kbCtrl('r')});
+    for (const char* archive : {"s.7z", "s.lzh"}) {
+        SCOPED_TRACE(archive);
+        enter(archive);
+        cursorTo("docs");
+        keys({kbF5, kbEnter});
+        EXPECT_EQ(test::readFile(m_dest + "/docs/readme.txt"), "hello\n");
+        std::remove((m_dest + "/docs/readme.txt").c_str());
+        rmdir((m_dest + "/docs").c_str());
+        keys({kbCtrlPgUp});
     }
 }
 
