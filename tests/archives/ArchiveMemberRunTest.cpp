@@ -77,6 +77,28 @@ TEST_F(ArchiveMemberRunTest, AZipInsideATarOpensAndLeadsBackToTheOuterArchive) {
     EXPECT_EQ(namesIn(m_temp.path()), Lines{});
 }
 
+// The inner archive is changed in its local copy, which goes back into the
+// outer archive when the panel leaves that.
+TEST_F(ArchiveMemberRunTest, AChangeInsideANestedZipGoesBackIntoTheOuterZip) {
+    const std::string inner = test::ArchiveBuilder::zip({{"a.txt", "a"}, {"b.txt", "b"}});
+    m_root.write("tree/outer.zip", test::ArchiveBuilder::zip({{"inner.zip", inner}}));
+    keys({kbCtrl('r')});
+    enter("outer.zip");
+    cursorTo("inner.zip");
+    keys({kbEnter});
+    cursorTo("a.txt");
+    keys({kbF8, kbEnter});
+    EXPECT_EQ(active().indexOf(L"a.txt"), -1);
+    keys({kbCtrlPgUp});
+    EXPECT_EQ(path(0), m_tree + "/outer.zip");
+    keys({kbCtrlPgUp});
+    EXPECT_FALSE(active().inArchive());
+    test::TempDir out;
+    std::string unpack = "unzip -qq '" + m_tree + "/outer.zip' -d '" + out.path() + "'";
+    ASSERT_EQ(std::system(unpack.c_str()), 0);
+    EXPECT_EQ(filesOf(out.path() + "/inner.zip"), (Lines{"b.txt 1"}));
+}
+
 // The user menu's file macros in an archive panel name local copies that
 // exist, and a name the shell would read as commands stays one word.
 TEST_F(ArchiveMemberRunTest, MenuMacrosNameExistingLocalCopiesOfHostileMembers) {
