@@ -39,10 +39,6 @@ Westring join(const Westring& directory, const Westring& name) {
     return directory.endsWith(L"/") ? directory + name : directory + L"/" + name;
 }
 
-Westring baseOf(TPanel& panel, ArchiveLevels& levels) {
-    return levels.archiverBase(panel.path);
-}
-
 bool isDirectory(const Westring& path) {
     struct stat status {};
     return stat(FileNameCodec::toBytes(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -117,7 +113,7 @@ int ArchiveOperations::extract(TPanel& panel, TPanel& other, bool move, const We
     std::vector<Item> items = chosen(panel);
     if (!levels || items.empty()) return 27;
     CArchive& archive = levels->innermost();
-    Westring destination = preset ? *preset
+    Westring destination = preset                                ? *preset
                            : other.inArchive() || !other.visible ? levels->hostDirectory()
                                                                  : other.path;
     if (!preset) {
@@ -135,7 +131,7 @@ int ArchiveOperations::extract(TPanel& panel, TPanel& other, bool move, const We
     bool tagged = panel.taggedCount > 0;
     RunningOperation running;
     const TArchiverDefinition& definition = definitionOf(archive);
-    Westring base = baseOf(panel, *levels);
+    Westring base = levels->archiverBase(panel.path);
     int result = -1;
     {
         WorkingDirectory inside(temp);
@@ -231,8 +227,9 @@ int ArchiveOperations::runDelete(TPanel& panel) {
     {
         WorkingDirectory beside(PathName::directoryPart(archive.path()));
         if (beside.error() == 0)
-            result = ArchiverRun::run(definition.Delete, archive.path(), baseOf(panel, *levels),
-                                      panel, definition, ArchiverRun::kCompress);
+            result = ArchiverRun::run(definition.Delete, archive.path(),
+                                      levels->archiverBase(panel.path), panel, definition,
+                                      ArchiverRun::kCompress);
     }
     panel.reread = panel.redraw = true;
     if (archive.reopen() != 0 || archive.entries().count() == 0) {

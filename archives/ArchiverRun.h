@@ -36,4 +36,7 @@ private:
                                const TArchiverDefinition& definition, Mode mode);
     static int runOnLines(const Westring& command, const Westring& archive, const Westring& base,
                           TPanel& source, const TArchiverDefinition& definition, Mode mode);
+    // The words on as many command lines of at most kMaxLine as they need.
+    static int runSplit(const Westring& command, const Westring& archive,
+                        const std::vector<Westring>& words, TPanel& panel);
 };

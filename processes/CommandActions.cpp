@@ -60,8 +60,8 @@ Westring CommandActions::entryCommand(TPanel& active) {
         return error ? Westring() : command;
     }
     // A member of an archive runs from its local copy.
-    const Westring path = active.inArchive() ? ArchiveMemberCopy::localFile(active, e->name())
-                                             : fullPath(active, *e);
+    const Westring path =
+        active.inArchive() ? ArchiveMemberCopy::localFile(active, e->name()) : fullPath(active, *e);
     if (!path.empty() && ProgramLocator::isExecutable(path)) return ShellQuote::quote(path);
     return Westring();
 }

@@ -103,7 +103,9 @@ TEST_F(ArchiveMemberRunTest, AChangeInsideANestedZipGoesBackIntoTheOuterZip) {
 // exist, and a name the shell would read as commands stays one word.
 TEST_F(ArchiveMemberRunTest, MenuMacrosNameExistingLocalCopiesOfHostileMembers) {
     const std::vector<std::pair<std::string, std::string>> members = {
-        {"a b;touch MARK1", "one\n"}, {"$(touch MARK2)", "two\n"}, {"it's `touch MARK3`", "three\n"}};
+        {"a b;touch MARK1", "one\n"},
+        {"$(touch MARK2)", "two\n"},
+        {"it's `touch MARK3`", "three\n"}};
     std::vector<test::BuiltMember> built;
     for (const auto& m : members)
         built.push_back({m.first, m.second});

@@ -1,5 +1,5 @@
-#include "archives/ArchiveMemberCopy.h"
 #include "archives/ArchiveOperations.h"
+#include "archives/ArchiveMemberCopy.h"
 #include "archives/ArchiveType.h"
 #include "panels/PanelNavigation.h"
 #include "tests/archives/ArchiveAppTest.h"

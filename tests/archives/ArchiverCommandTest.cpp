@@ -107,7 +107,8 @@ TEST_F(ArchiverCommandTest, TheProgramIsFoundAlongThePath) {
     EXPECT_EQ(u(ArchiverCommand::resolveProgram(L"rar a -std")), "rar a -std");
     EXPECT_EQ(u(ArchiverCommand::resolveProgram(L"7z x")), "'/usr/bin/7zz' x")
         << "Debian's name for the program";
-    EXPECT_EQ(u(ArchiverCommand::resolveProgram(L"7za x")), "7za x") << "only the default programs have other names";
+    EXPECT_EQ(u(ArchiverCommand::resolveProgram(L"7za x")), "7za x")
+        << "only the default programs have other names";
 }
 
 TEST_F(ArchiverCommandTest, EntriesAreNamedByTheDirectorySpec) {
