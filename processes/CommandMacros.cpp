@@ -3,6 +3,7 @@
 #include "archives/ArchiveMemberCopy.h"
 #include "foundation/FileNameCodec.h"
 #include "panels/TPanel.h"
+#include "processes/CommandExecutor.h"
 #include "processes/ShellQuote.h"
 #include "processes/ShellQuoteState.h"
 #include "processes/TempList.h"
@@ -201,9 +202,11 @@ std::vector<Westring> Expansion::chosenFiles(TPanel* panel, bool fullPaths) {
     return files;
 }
 
+// An archive panel's directory exists only inside the archive: commands get
+// the directory they run in, the one that holds the archive.
 Westring Expansion::directory(const TPanel* panel, bool finalSlash) {
     if (!panel) return Westring();
-    Westring path = panel->path;
+    Westring path = panel->inArchive() ? CommandExecutor::workingDirectory(*panel) : panel->path;
     if (finalSlash && !path.endsWith(L"/")) path += L'/';
     return word(path);
 }

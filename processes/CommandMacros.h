@@ -21,7 +21,8 @@ class TPanel;
 // tables (unknown names stay). In an archive panel the file macros (!, !f,
 // !F, !t, !l, !lf, !L, !Lf, !@) name local copies of the members, taken out
 // of the archive into a private temporary directory, since the members'
-// own paths do not exist.
+// own paths do not exist; !p, !s, !P and !S name the directory that holds
+// the archive, where commands for the panel run.
 //
 // Every name and path inserted is quoted for the shell at its place in the
 // template (ShellQuoteState: inside quotes, $(...), backticks, after a

@@ -113,7 +113,8 @@ TEST_F(ArchiveMemberRunTest, MenuMacrosNameExistingLocalCopiesOfHostileMembers) 
     m_root.write("tree/vn.mnu", "c: Current\n    cat ! > seen\n"
                                 "f: Full\n    cat !f > seen\n"
                                 "t: Each\n    cat !t >> each\n"
-                                "l: List\n    cat !lf > seen\n");
+                                "l: List\n    cat !lf > seen\n"
+                                "p: Place\n    echo !p > place\n");
     keys({kbCtrl('r')});
     enter("odd.zip");
     for (const auto& m : members) {
@@ -130,6 +131,8 @@ TEST_F(ArchiveMemberRunTest, MenuMacrosNameExistingLocalCopiesOfHostileMembers) 
     EXPECT_EQ(test::readFile(m_tree + "/each"), "one\nthree\n");
     keys({kbF2, 'l'});
     EXPECT_EQ(test::readFile(m_tree + "/seen"), "one\nthree\n");
+    keys({kbF2, 'p'});
+    EXPECT_EQ(test::readFile(m_tree + "/place"), m_tree + "\n") << "the archive's directory";
     EXPECT_TRUE(active().inArchive()) << "the menu leaves the panel where it was";
     expectNoMarks({"MARK1", "MARK2", "MARK3"});
 }
