@@ -219,7 +219,7 @@ Westring Expansion::tagged(TPanel* panel, bool fullPaths, bool untag, int room) 
     size_t next = 0;
     for (int k = 0; k < panel->count && next < files.size(); ++k) {
         entry* e = panel->entries[k];
-        if (!e->tagged) continue;
+        if (!e->tagged || (e->isParent() && copiesMembers(panel))) continue;
         const Westring name = word(files[next++]);
         if (!out.empty() && m_length + out.length() + 1 + name.length() > room) break;
         if (!out.empty()) out += L' ';
