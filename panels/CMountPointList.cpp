@@ -32,33 +32,31 @@ Westring CMountPointList::decodeField(const char* field) {
 
 int CMountPointList::statusWaitMs = 200;
 
-// A mount whose server does not answer within the wait counts as a real
-// file system: it is listed, and the user may still go there (the read can
-// be stopped with Break).
-bool CMountPointList::isPseudo(const Westring& mountPoint) {
+CMountPointList::Kind CMountPointList::kindOf(const Westring& mountPoint) {
     std::string path = FileNameCodec::toBytes(mountPoint).c_str();
-    const int pseudo = DetachedCall::runOnce(
+    return Kind(DetachedCall::runOnce(
         "statvfs:" + path,
         [path] {
             struct statvfs fs;
-            return statvfs(path.c_str(), &fs) == 0 && fs.f_blocks == 0 ? 1 : 0;
+            return int(statvfs(path.c_str(), &fs) == 0 && fs.f_blocks == 0 ? kPseudo : kReal);
         },
-        DetachedCall::after(statusWaitMs), 0);
-    return pseudo == 1;
+        DetachedCall::after(statusWaitMs), int(kNoAnswer)));
 }
 
-std::vector<std::string> CMountPointList::pseudoMountPoints() {
+std::vector<std::string> CMountPointList::mountPointsNotEntered() {
     std::vector<std::string> points;
     CMountPointList list;
     if (!list.read(true)) return points;
     for (int i = 0; i < int(list.count()); ++i)
-        if (isPseudo(list.peek(i)->mountPoint))
+        if (kindOf(list.peek(i)->mountPoint) != kReal)
             points.push_back(FileNameCodec::toBytes(list.peek(i)->mountPoint).c_str());
     return points;
 }
 
+// A mount whose server does not answer in time is listed: the user may
+// still go there (the read can be stopped with Break).
 bool CMountPointList::wanted(const TMountPoint& mount) const {
-    return mount.type != L"tmpfs" && !isPseudo(mount.mountPoint);
+    return mount.type != L"tmpfs" && kindOf(mount.mountPoint) != kPseudo;
 }
 
 void CMountPointList::addLine(char* line, bool all) {

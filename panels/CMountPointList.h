@@ -26,14 +26,15 @@ public:
     // directory that is itself a mount).
     const TMountPoint* longestMount(const Westring& path) const;
 
-    // A pseudo file system (proc, sysfs, cgroup...): its statistics report
-    // no blocks at all. The statistics are asked apart from the caller,
-    // which waits at most statusWaitMs for them.
-    static bool isPseudo(const Westring& mountPoint);
+    // What the statistics of a mount point say: a pseudo file system (proc,
+    // sysfs, cgroup...) reports no blocks at all. They are asked apart from
+    // the caller, which waits at most statusWaitMs for them.
+    enum Kind { kReal, kPseudo, kNoAnswer };
+    static Kind kindOf(const Westring& mountPoint);
     static int statusWaitMs;
-    // The mount points of pseudo file systems in the kernel's table, as
-    // system paths.
-    static std::vector<std::string> pseudoMountPoints();
+    // The mount points a tree scan does not enter, as system paths: pseudo
+    // file systems and those that do not answer.
+    static std::vector<std::string> mountPointsNotEntered();
 
     // The blanks of mount paths are written as octal escapes ("\040").
     static Westring decodeField(const char* field);

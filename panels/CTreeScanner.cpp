@@ -110,9 +110,10 @@ bool CTreeScanner::scanInto(CTree& fresh, const StopCheck& stop) {
     queue.push_back({fresh.root(), FileNameCodec::toBytes(fresh.rootPath()).c_str()});
     // Pseudo file systems (/proc, /sys...) appear as directories but are
     // not entered: their contents are the kernel's, not the user's, and
-    // change all the time.
-    std::vector<std::string> pseudo = CMountPointList::pseudoMountPoints();
-    std::unordered_set<std::string> notEntered(pseudo.begin(), pseudo.end());
+    // change all the time. Nor are mounts whose server does not answer,
+    // where the scan would hang.
+    std::vector<std::string> skipped = CMountPointList::mountPointsNotEntered();
+    std::unordered_set<std::string> notEntered(skipped.begin(), skipped.end());
     int found = 0, sinceCheck = 0;
     while (!queue.empty()) {
         Pending item = std::move(queue.front());

@@ -9,7 +9,8 @@ struct TREENODE;
 
 // Builds a directory tree from the file system: breadth first from the
 // root, directories only (hidden ones too), never through symbolic links,
-// and never into a pseudo file system (the mount point itself is listed).
+// and never into a pseudo file system or a mount that does not answer (the
+// mount point itself is listed).
 class CTreeScanner {
 public:
     // Polled between directories with the number found so far; true stops

@@ -5,6 +5,8 @@
 #include "AppFixture.h"
 
 #include "console/CConsole.h"
+#include "panels/CTree.h"
+#include "panels/CTreeScanner.h"
 
 #include <atomic>
 #include <chrono>
@@ -184,6 +186,15 @@ TEST_F(DeadMountTest, FindThatReachesTheDeadMountStopsOnEsc) {
     keys({kbTab});
     EXPECT_EQ(&active(), &panel(1));
     quit();
+}
+
+TEST_F(DeadMountTest, TreeScanListsTheDeadMountWithoutEnteringIt) {
+    CTree tree(Westring::fromUtf8(m_tree.c_str()));
+    ASSERT_TRUE(CTreeScanner::scanApart(tree, [](int) { return false; }));
+    const TREENODE* dead = tree.find(Westring::fromUtf8(m_mount.c_str()));
+    ASSERT_NE(dead, nullptr);
+    EXPECT_EQ(dead->child, nullptr);
+    EXPECT_NE(tree.find(Westring::fromUtf8((m_tree + "/alpha").c_str())), nullptr);
 }
 
 } // namespace
