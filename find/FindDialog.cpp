@@ -55,6 +55,9 @@ void FindDialog::run(bool showPrevious) {
         m_drawLock.unlock();
         const int code = m_dialog->run(m_searchActive ? kPollMs : -1);
         m_drawLock.lock();
+        // Break ends a search stuck on a file system that stopped answering,
+        // which cannot see the flag itself.
+        if (m_searchActive && breakFlag == BreakRequested) stopSearch();
         if (m_searchActive && !m_search.running()) searchFinished();
         if (code != 0) next = handle(code);
     }

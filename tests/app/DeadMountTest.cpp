@@ -80,6 +80,25 @@ protected:
         }
         return false;
     }
+    // Starts a find over the tree; once the search is stuck in the mount,
+    // Esc or Break stops it and Esc leaves the dialog.
+    void findThenStop(bool useBreak) {
+        std::thread stopper([this, useBreak] {
+            if (!waitUntilStuck()) return;
+            if (!useBreak) {
+                m_screen.pushKeys({kbEsc, kbEsc});
+                return;
+            }
+            pressBreak();
+            for (int i = 0; i < 1500 && breakFlag.load() == BreakRequested; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            m_screen.pushKey(kbEsc);
+        });
+        keys({kbAltF7, kbEnter});
+        stopper.join();
+        run();
+        EXPECT_EQ(breakFlag.load(), BreakOff);
+    }
     void quit() {
         keys({kbF10, kbEnter});
         EXPECT_TRUE(loop().quitRequested());
@@ -175,14 +194,15 @@ TEST_F(DeadMountTest, DirectorySizeInTheDeadMountStopsOnBreak) {
 
 TEST_F(DeadMountTest, FindThatReachesTheDeadMountStopsOnEsc) {
     start();
-    // The search runs on; Esc once it is stuck stops it, a second Esc
-    // leaves the dialog.
-    std::thread escaper([this] {
-        if (waitUntilStuck()) m_screen.pushKeys({kbEsc, kbEsc});
-    });
-    keys({kbAltF7, kbEnter});
-    escaper.join();
-    run();
+    findThenStop(false);
+    keys({kbTab});
+    EXPECT_EQ(&active(), &panel(1));
+    quit();
+}
+
+TEST_F(DeadMountTest, FindThatReachesTheDeadMountStopsOnBreak) {
+    start();
+    findThenStop(true);
     keys({kbTab});
     EXPECT_EQ(&active(), &panel(1));
     quit();
