@@ -89,25 +89,42 @@ void DirectoryCompare::decideBySize(const entry& a, const entry& b, bool& tagA, 
     }
 }
 
-// False when the content comparison was cancelled.
-bool DirectoryCompare::comparePair(entry& a, entry& b) {
+// Tags a pair by the rules; a pair whose contents decide is left for
+// compareContents().
+void DirectoryCompare::comparePair(entry& a, entry& b) {
     a.tagged = b.tagged = 0;
     bool tagA = false, tagB = false;
     decideByDate(a, b, tagA, tagB);
     decideBySize(a, b, tagA, tagB);
     if (m_options.contents && !(tagA && tagB)) {
-        bool differ = a.size != b.size;
-        if (!differ) {
-            const auto result = m_contents.compare(
-                m_active.path, PathName::withTrailingSeparator(m_active.path) + a.name(),
-                PathName::withTrailingSeparator(m_other.path) + b.name(), a.size);
-            if (result == FileContentCompare::kCancelled) return false;
-            differ = result == FileContentCompare::kDifferent;
+        if (a.size == b.size) {
+            m_pending.push_back({&a, &b, tagA, tagB});
+            return;
         }
-        if (differ) tagA = tagB = true;
+        tagA = tagB = true;
     }
+    tag(a, b, tagA, tagB);
+}
+
+void DirectoryCompare::tag(entry& a, entry& b, bool tagA, bool tagB) const {
     a.tagged = tagA && matchesMask(a);
     b.tagged = tagB && matchesMask(b);
+}
+
+// The pairs left for their contents, all read in one go; false when that
+// was cancelled.
+bool DirectoryCompare::compareContents() {
+    std::vector<FileContentCompare::Pair> pairs;
+    pairs.reserve(m_pending.size());
+    for (const Pending& p : m_pending)
+        pairs.push_back({PathName::withTrailingSeparator(m_active.path) + p.a->name(),
+                         PathName::withTrailingSeparator(m_other.path) + p.b->name(), p.a->size});
+    std::vector<bool> different;
+    if (!m_contents.compareAll(m_active.path, pairs, different)) return false;
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        const Pending& p = m_pending[i];
+        tag(*p.a, *p.b, p.tagA || different[i], p.tagB || different[i]);
+    }
     return true;
 }
 
@@ -122,16 +139,16 @@ bool DirectoryCompare::run(TPanel& active, TPanel& other, const CompareOptions& 
     for (int i = 0; i < other.count; ++i)
         if (!other.entries[i]->isDirectory())
             files.emplace(other.entries[i]->name(), other.entries[i]);
-    bool completed = true;
-    for (int i = 0; i < active.count && completed; ++i) {
+    for (int i = 0; i < active.count; ++i) {
         entry& a = *active.entries[i];
         if (a.isDirectory() || wcscasecmp(a.name(), L"descript.ion") == 0) continue;
         const auto found = files.find(a.name());
         if (found == files.end())
             a.tagged = options.unmatched && compare.matchesMask(a);
         else
-            completed = compare.comparePair(a, *found->second);
+            compare.comparePair(a, *found->second);
     }
+    const bool completed = compare.compareContents();
     if (!completed) {
         clearTags(active);
         clearTags(other);

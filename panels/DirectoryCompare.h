@@ -3,6 +3,7 @@
 #include "panels/CompareOptions.h"
 
 #include <cstdint>
+#include <vector>
 
 class FileContentCompare;
 class TPanel;
@@ -29,8 +30,17 @@ public:
 private:
     DirectoryCompare(TPanel& active, TPanel& other, const CompareOptions& options,
                      FileContentCompare& contents);
+    // A pair whose tags wait for its contents.
+    struct Pending {
+        entry* a;
+        entry* b;
+        bool tagA, tagB; // by date and size
+    };
+
     void tagUnmatchedInOther();
-    bool comparePair(entry& a, entry& b);
+    void comparePair(entry& a, entry& b);
+    void tag(entry& a, entry& b, bool tagA, bool tagB) const;
+    bool compareContents();
     void decideByDate(const entry& a, const entry& b, bool& tagA, bool& tagB) const;
     void decideBySize(const entry& a, const entry& b, bool& tagA, bool& tagB) const;
     bool matchesMask(const entry& e) const;
@@ -40,4 +50,5 @@ private:
     TPanel& m_other;
     const CompareOptions& m_options;
     FileContentCompare& m_contents;
+    std::vector<Pending> m_pending;
 };

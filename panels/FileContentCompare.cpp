@@ -49,15 +49,17 @@ struct FileContentCompare::Buffers {
     std::vector<char> second = std::vector<char>(kChunk);
 };
 
-// One comparison as the reading thread sees it; the application thread
-// reads `done` for the bar and the rest once the thread has returned.
+// One comparison as the reading thread sees it. The application thread
+// reads `current` and `done` for the bar, and the rest once the thread has
+// returned.
 struct FileContentCompare::Job {
-    Westring first;
-    Westring second;
+    std::vector<Pair> pairs;
+    std::vector<bool> different;
+    std::atomic<size_t> current{0};
     std::atomic<uint64_t> done{0};
     std::atomic<bool> cancelled{false};
     int error = 0;
-    bool errorInSecond = false;
+    Westring errorPath;
 };
 
 FileContentCompare::FileContentCompare() = default;
@@ -106,54 +108,71 @@ void FileContentCompare::showError(int error, const Westring& path) {
     messageBox(Westring::fromUtf8(std::strerror(error)), path);
 }
 
-// Reading thread: a Result, or kCancelled with job.error set.
-int FileContentCompare::compareFiles(Job& job, Buffers& buffers) {
-    FileHandle a(job.first);
-    if (a.fd() < 0) return job.error = errno, kCancelled;
-    FileHandle b(job.second);
-    if (b.fd() < 0) return job.error = errno, job.errorInSecond = true, kCancelled;
+enum { kEqual, kDifferent, kFailed };
+
+// Reading thread: kEqual, kDifferent, or kFailed with job.error set.
+int FileContentCompare::compareFiles(const Pair& pair, Job& job, Buffers& buffers) {
+    auto fail = [&](int error, const Westring& path) {
+        job.error = error;
+        job.errorPath = path;
+        return kFailed;
+    };
+    FileHandle a(pair.first);
+    if (a.fd() < 0) return fail(errno, pair.first);
+    FileHandle b(pair.second);
+    if (b.fd() < 0) return fail(errno, pair.second);
     while (!job.cancelled) {
         size_t lengthA = 0, lengthB = 0;
-        if ((job.error = readChunk(a.fd(), buffers.first.data(), lengthA))) return kCancelled;
-        if ((job.error = readChunk(b.fd(), buffers.second.data(), lengthB))) {
-            job.errorInSecond = true;
-            return kCancelled;
-        }
+        if (int error = readChunk(a.fd(), buffers.first.data(), lengthA))
+            return fail(error, pair.first);
+        if (int error = readChunk(b.fd(), buffers.second.data(), lengthB))
+            return fail(error, pair.second);
         if (lengthA != lengthB ||
             std::memcmp(buffers.first.data(), buffers.second.data(), lengthA) != 0)
             return kDifferent;
         if (lengthA == 0) return kEqual;
         job.done += lengthA;
     }
-    return kCancelled;
+    return kFailed;
 }
 
-FileContentCompare::Result FileContentCompare::compare(const Westring& directory,
-                                                       const Westring& first,
-                                                       const Westring& second, uint64_t size) {
-    if (!m_buffers) m_buffers = std::make_shared<Buffers>();
+// Reading thread: 0 when every pair was compared.
+int FileContentCompare::compareEach(Job& job) {
+    Buffers buffers;
+    for (size_t i = 0; i < job.pairs.size(); ++i) {
+        job.done = 0;
+        job.current = i;
+        const int result = compareFiles(job.pairs[i], job, buffers);
+        if (result == kFailed) return -1;
+        job.different[i] = result == kDifferent;
+    }
+    return 0;
+}
+
+bool FileContentCompare::compareAll(const Westring& directory, const std::vector<Pair>& pairs,
+                                    std::vector<bool>& different) {
+    different.assign(pairs.size(), false);
+    if (pairs.empty()) return true;
     showWindow(directory);
     auto job = std::make_shared<Job>();
-    job->first = first;
-    job->second = second;
-    auto buffers = m_buffers;
+    job->pairs = pairs;
+    job->different.assign(pairs.size(), false);
     const int result = DetachedCall::run(
-        [job, buffers] { return compareFiles(*job, *buffers); },
+        [job] { return compareEach(*job); },
         [&] {
-            showProgress(job->done, size);
+            showProgress(job->done, pairs[job->current].size);
             return interrupted();
         },
-        -1);
-    if (result < 0) {
-        // The reader still holds the buffers; a later file gets new ones.
+        1);
+    if (result == 1) {
         job->cancelled = true;
-        m_buffers.reset();
-        return kCancelled;
+        return false;
     }
     if (job->error) {
-        showError(job->error, job->errorInSecond ? second : first);
-        return kCancelled;
+        showError(job->error, job->errorPath);
+        return false;
     }
-    // A quick file is never waited for; Esc pressed meanwhile still counts.
-    return interrupted() ? kCancelled : Result(result);
+    different = job->different;
+    // Quick files are never waited for; Esc pressed meanwhile still counts.
+    return !interrupted();
 }
