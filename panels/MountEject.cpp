@@ -6,9 +6,11 @@
 #include "dialogs/Dialog.h"
 #include "dialogs/MessageBox.h"
 #include "foundation/FileNameCodec.h"
+#include "panels/DetachedCall.h"
 
 #include <algorithm>
 #include <gio/gio.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -56,13 +58,28 @@ MountEject::Result MountEject::ejectWithGio(const Westring& mountPoint, Westring
     return message.empty() ? kEjected : kFailed;
 }
 
+// GIO looks the mount point up and unmounts it, which on a file system whose
+// server went away may never end: it runs apart, and Esc or Break leaves it
+// behind as if there were nothing to eject.
+MountEject::Result MountEject::ejectApart(const Westring& mountPoint, Westring& message) {
+    auto said = std::make_shared<Westring>();
+    Ejector ejector = s_ejector;
+    breakFlag.store(BreakArmed);
+    const int result = DetachedCall::run(
+        [ejector, mountPoint, said] { return int(ejector(mountPoint, *said)); },
+        [] { return breakFlag.load() == BreakRequested || escapePressed(); }, int(kNoMount));
+    breakFlag.store(BreakOff);
+    if (result == kFailed) message = *said;
+    return Result(result);
+}
+
 MountEject::Result MountEject::run(const Westring& mountPoint) {
     Westring message;
     Result result;
     {
         Win window(-1, -2, 15, 5, colours[ccMessages], colours[ccMessages]);
         window.writeCentred(1, Westring(L"Ejecting..."));
-        result = s_ejector(mountPoint, message);
+        result = ejectApart(mountPoint, message);
     }
     if (result == kFailed) showError(message);
     return result;

@@ -14,7 +14,8 @@ public:
 
     // Shows "Ejecting..." while the eject runs, and GIO's message in a box
     // titled "Error ejecting" when it fails. Nothing happens when GIO knows
-    // no mount enclosing the path.
+    // no mount enclosing the path, or when Esc or Break gives up on an
+    // eject that does not end.
     static Result run(const Westring& mountPoint);
 
     // The GIO eject: the asynchronous operation is driven on a main context
@@ -23,5 +24,6 @@ public:
     static Result ejectWithGio(const Westring& mountPoint, Westring& message);
 
 private:
+    static Result ejectApart(const Westring& mountPoint, Westring& message);
     static void showError(const Westring& message);
 };
