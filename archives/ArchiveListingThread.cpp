@@ -16,9 +16,9 @@ constexpr int kGraceMs = 100;
 
 } // namespace
 
-ArchiveListingThread::Outcome ArchiveListingThread::read(
-    const std::shared_ptr<ArchiveListing>& listing, const Westring& path,
-    const std::function<bool()>& stop) {
+ArchiveListingThread::Outcome
+ArchiveListingThread::read(const std::shared_ptr<ArchiveListing>& listing, const Westring& path,
+                           const std::function<bool()>& stop) {
     auto outcome = std::make_shared<Outcome>();
     auto reading = [listing, path, outcome] {
         Outcome& out = *outcome;
@@ -27,7 +27,8 @@ ArchiveListingThread::Outcome ArchiveListingThread::read(
         FileArchiveSource source;
         if ((out.error = source.open(path))) return out.error;
         const int slash = path.findLast(L'/');
-        out.type = ArchiveRecognizer::read(source, *listing, std::wstring(path.c_str() + slash + 1));
+        out.type =
+            ArchiveRecognizer::read(source, *listing, std::wstring(path.c_str() + slash + 1));
         return 0;
     };
     // Once told to stop, the readers end at their next member and what they

@@ -19,7 +19,7 @@ public:
         // 0; an errno value of the file's status or opening; ENOEXEC when it
         // is no regular file; EINTR when stopped.
         int error = 0;
-        int type = -1;       // the archive type read, kArchiveNone for none
+        int type = -1;         // the archive type read, kArchiveNone for none
         struct stat status {}; // the file's, when error is 0
     };
 

@@ -68,7 +68,8 @@ private:
     int64_t m_fileSize = 0;
     uint16_t m_date = kArchiveUnknownDate;
     uint16_t m_time = kArchiveUnknownDate;
-    std::shared_ptr<ArchiveListing> m_listing = std::make_shared<ArchiveListing>(); // shared with its reading thread
+    std::shared_ptr<ArchiveListing> m_listing =
+        std::make_shared<ArchiveListing>(); // shared with its reading thread
 
     // The directory being listed and where the listing stands.
     std::wstring m_directory;

@@ -105,7 +105,7 @@ void FindWalk::searchAll(const FilterExpression& filter, ContentSearch* content)
 }
 
 void FindWalk::searchDirectory(const Westring& directory, const FilterExpression& filter,
-                                 ContentSearch* content) {
+                               ContentSearch* content) {
     const int64_t before = m_added;
     if (filter.usesFields())
         scanWithStatus(directory, filter, content);
@@ -123,7 +123,7 @@ void FindWalk::searchDirectory(const Westring& directory, const FilterExpression
 // Every entry's status is taken: the expression looks at sizes, dates or
 // attributes.
 void FindWalk::scanWithStatus(const Westring& directory, const FilterExpression& filter,
-                                ContentSearch* content) {
+                              ContentSearch* content) {
     DirScanner scanner;
     entry* e = nullptr;
     const unsigned mask = m_query.hidden ? unsigned(kScanDotNames) : 0u;
@@ -141,7 +141,7 @@ void FindWalk::scanWithStatus(const Westring& directory, const FilterExpression&
 // where to descend, and only entries whose names match are looked at
 // closer. Most of a name search's time would otherwise go to status calls.
 void FindWalk::scanByNames(const Westring& directory, const FilterExpression& filter,
-                             ContentSearch* content) {
+                           ContentSearch* content) {
     DIR* dir = opendir(FileNameCodec::toBytes(directory).c_str());
     if (!dir) return;
     const int fd = dirfd(dir);
@@ -173,7 +173,7 @@ void FindWalk::scanByNames(const Westring& directory, const FilterExpression& fi
 }
 
 bool FindWalk::consider(const entry& e, const Westring& path, const FilterExpression& filter,
-                          ContentSearch* content) {
+                        ContentSearch* content) {
     // Directories reached through a link are not entered: a link to a parent
     // would send the search round for ever.
     if (m_query.recurse && e.isDirectory() && !e.isLink()) m_work.push_back(path);

@@ -157,13 +157,12 @@ bool FileContentCompare::compareAll(const Westring& directory, const std::vector
     auto job = std::make_shared<Job>();
     job->pairs = pairs;
     job->different.assign(pairs.size(), false);
-    const int result = DetachedCall::run(
-        [job] { return compareEach(*job); },
-        [&] {
-            showProgress(job->done, pairs[job->current].size);
-            return interrupted();
-        },
-        1);
+    const int result = DetachedCall::run([job] { return compareEach(*job); },
+                                         [&] {
+                                             showProgress(job->done, pairs[job->current].size);
+                                             return interrupted();
+                                         },
+                                         1);
     if (result == 1) {
         job->cancelled = true;
         return false;

@@ -41,7 +41,8 @@ protected:
         m_state = m_root.mkdir("fusestate");
         const char* argv[] = {kPython, VARNEL_HANGING_FS, m_mount.c_str(), m_state.c_str(),
                               nullptr};
-        if (posix_spawn(&m_server, kPython, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        if (posix_spawn(&m_server, kPython, nullptr, nullptr, const_cast<char**>(argv), environ) !=
+            0)
             m_server = 0;
         for (int i = 0; i < 200 && m_server > 0 && !mounted(m_mount); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,6 +1,6 @@
 #include "find/FindSearch.h"
-#include "find/FindWalk.h"
 #include "find/FFEntryStore.h"
+#include "find/FindWalk.h"
 #include "foundation/Event.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WithoutPrivileges.h"

@@ -69,14 +69,19 @@ TEST(DetachedCall, StuckKeyIsNotAskedAgainUntilItsCallReturns) {
     auto asked = std::make_shared<std::atomic<int>>(0);
     auto quick = [asked] { return ++*asked; };
     // The same key gives up at once and does not call; another key calls.
-    EXPECT_EQ(DetachedCall::runOnce("stuck", quick, [] { return false; }, -1), -1);
+    EXPECT_EQ(DetachedCall::runOnce(
+                  "stuck", quick, [] { return false; }, -1),
+              -1);
     EXPECT_EQ(asked->load(), 0);
-    EXPECT_EQ(DetachedCall::runOnce("other", quick, [] { return false; }, -1), 1);
+    EXPECT_EQ(DetachedCall::runOnce(
+                  "other", quick, [] { return false; }, -1),
+              1);
     EXPECT_EQ(latch->waiting(), 1);
     latch->release();
     int result = -1;
     for (int i = 0; i < 500 && result < 0; ++i) {
-        result = DetachedCall::runOnce("stuck", quick, [] { return false; }, -1);
+        result = DetachedCall::runOnce(
+            "stuck", quick, [] { return false; }, -1);
         if (result < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(result, 2);
