@@ -1,7 +1,9 @@
 // A mount whose server stops answering, as a network mount does when its
 // server goes away: a real FUSE file system whose status calls never return.
-// Entering it and a cd into it must give the program back on Break or Esc.
-// Needs /dev/fuse (CI runs as root); skips without it.
+// Entering it, a cd into it, a directory size or a find that reaches it
+// must give the program back on Break or Esc; the mount points dialog, the
+// information panel and a tree scan must not wait on it at all. Needs
+// /dev/fuse (CI runs as root); skips without it.
 #include "AppFixture.h"
 
 #include "console/CConsole.h"
