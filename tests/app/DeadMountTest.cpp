@@ -7,6 +7,7 @@
 #include "AppFixture.h"
 
 #include "console/CConsole.h"
+#include "panels/CMountPointList.h"
 #include "panels/CTree.h"
 #include "panels/CTreeScanner.h"
 
@@ -159,7 +160,14 @@ TEST_F(DeadMountTest, MountPointsListTheDeadMountAndTheDialogWorks) {
     start();
     const std::string shown = screenWhenWaiting({kbAltF1});
     EXPECT_NE(shown.find("Mount Points"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("/dead"), std::string::npos) << shown;
+    // Listed, not taken for a pseudo file system (the screen may be too
+    // narrow for the whole path).
+    CMountPointList list;
+    ASSERT_TRUE(list.read(false));
+    bool listed = false;
+    for (int i = 0; i < int(list.count()); ++i)
+        listed = listed || list.peek(i)->mountPoint == Westring::fromUtf8(m_mount.c_str());
+    EXPECT_TRUE(listed);
     // screenWhenWaiting closed the dialog with Esc.
     keys({kbTab});
     EXPECT_EQ(&active(), &panel(1));
