@@ -102,6 +102,14 @@ TEST(DetachedCall, FetchFillsTheValueOnlyWhenTheCallReturned) {
     EXPECT_EQ(DetachedCall::fetch<int>("fetch", stuck, value, DetachedCall::after(10), -1), -1);
     EXPECT_EQ(value, 9);
     latch->release();
+    // The key is free again once the stuck call has returned.
+    int result = -1;
+    for (int i = 0; i < 500 && result < 0; ++i) {
+        result = DetachedCall::runOnce(
+            "fetch", [] { return 0; }, [] { return false; }, -1);
+        if (result < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(result, 0);
 }
 
 } // namespace

@@ -203,6 +203,11 @@ TEST_F(InfoPanelTest, FailuresStopTheDrawing) {
 }
 
 TEST_F(InfoPanelTest, FileSystemThatDoesNotAnswerCannotBeReadAndIsAskedOnce) {
+    {
+        std::lock_guard<std::mutex> lock(unanswered->mutex);
+        unanswered->open = false;
+        unanswered->asked = 0;
+    }
     show();
     InfoPanelPainter::fileSystemQuery = unansweredFileSystem;
     EXPECT_EQ(rows(8, 10), "\n          Cannot read drive\n");
