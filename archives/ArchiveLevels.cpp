@@ -4,6 +4,7 @@
 #include "archives/ArchiveTemp.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
+#include "panels/DetachedCall.h"
 #include "panels/DirScanner.h"
 #include "panels/TPanel.h"
 
@@ -44,10 +45,23 @@ bool ArchiveLevels::isAtOrBelow(const Westring& path, const Westring& root) {
     return path[length] == 0 || path[length] == L'/';
 }
 
+namespace {
+const int kStatusWaitMs = 500;
+}
+
 bool ArchiveLevels::refresh(Level& level) {
     CArchive& archive = *level.archive;
+    // The archive may sit on a mount whose server stopped answering: the
+    // status is asked apart, and an archive that does not answer in time
+    // keeps the listing the panel already has.
+    const std::string bytes = FileNameCodec::toBytes(archive.path()).c_str();
     struct stat status {};
-    if (stat(FileNameCodec::toBytes(archive.path()).c_str(), &status) != 0) return false;
+    int result = DetachedCall::fetch<struct stat>(
+        "archive status " + bytes,
+        [bytes](struct stat& out) { return stat(bytes.c_str(), &out) == 0 ? 0 : errno; },
+        status, DetachedCall::after(kStatusWaitMs), EINTR);
+    if (result == EINTR) return true;
+    if (result != 0) return false;
     bool same = CArchive::nanoseconds(status.st_mtim) == archive.fileTime() &&
                 int64_t(status.st_size) == archive.fileSize();
     if (same && !level.changed) return true;

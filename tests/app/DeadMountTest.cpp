@@ -190,6 +190,24 @@ TEST_F(DeadMountTest, InformationOnADeadMountSaysTheDriveCannotBeRead) {
     quit();
 }
 
+TEST_F(DeadMountTest, ArchivePanelKeepsItsListingWhenTheMountStopsAnswering) {
+    answer(true);
+    start();
+    cursorTo("dead");
+    keys({kbEnter});
+    cursorTo("a.zip");
+    keys({kbEnter});
+    ASSERT_TRUE(active().inArchive());
+    answer(false);
+    keys({kbCtrl('r')});
+    EXPECT_TRUE(active().inArchive());
+    EXPECT_NE(m_screen.text(0, 0, 39, 22).find("member.txt"), std::string::npos)
+        << m_screen.text();
+    keys({kbTab});
+    EXPECT_EQ(&active(), &panel(1));
+    quit();
+}
+
 TEST_F(DeadMountTest, DirectorySizeInTheDeadMountStopsOnBreak) {
     start();
     cursorTo("dead");

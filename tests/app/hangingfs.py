@@ -7,17 +7,30 @@ returns.
     hangingfs.py MOUNTPOINT [STATE_DIRECTORY]
 
 With a state directory, everything answers while the file "answer" exists
-there (a directory "sub" and an empty "file"), and the server makes the
-file "stuck" there when a call starts to hang.
+there (a directory "sub", an empty "file" and a zip archive "a.zip"
+holding "member.txt"), and the server makes the file "stuck" there when a
+call starts to hang.
 """
 import errno
+import io
 import os
 import stat
 import sys
 import threading
 import time
+import zipfile
 
 import fusepy
+
+
+def small_zip():
+    data = io.BytesIO()
+    with zipfile.ZipFile(data, "w") as archive:
+        archive.writestr("member.txt", "inside\n")
+    return data.getvalue()
+
+
+ZIP = small_zip()
 
 
 class HangingFs(fusepy.Operations):
@@ -48,10 +61,17 @@ class HangingFs(fusepy.Operations):
             return self.attributes(stat.S_IFDIR | 0o755, 2)
         if path == "/file":
             return self.attributes(stat.S_IFREG | 0o644, 1)
+        if path == "/a.zip":
+            return dict(self.attributes(stat.S_IFREG | 0o644, 1), st_size=len(ZIP))
         raise fusepy.FuseOSError(errno.ENOENT)
 
     def readdir(self, path, fh):
-        return [".", ".."] + (["sub", "file"] if path == "/" else [])
+        return [".", ".."] + (["sub", "file", "a.zip"] if path == "/" else [])
+
+    def read(self, path, size, offset, fh):
+        if not self.answering():
+            self.hang()
+        return ZIP[offset:offset + size] if path == "/a.zip" else b""
 
     def statfs(self, path):
         if not self.answering():
