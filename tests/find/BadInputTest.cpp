@@ -1,6 +1,7 @@
 #include "find/ContentSearch.h"
 #include "find/FindQuery.h"
 #include "find/MultiFileReplace.h"
+#include "tests/find/ReplaceHelpers.h"
 #include "tests/support/ChildMemory.h"
 #include "tests/support/TempDir.h"
 
@@ -12,22 +13,14 @@
 
 namespace {
 
-Westring wide(const std::string& path) {
-    return Westring::fromUtf8(path.c_str());
-}
+using findtest::options;
+using findtest::wide;
 
 FindQuery query(const wchar_t* text, int codePage) {
     FindQuery q;
     q.text = text;
     q.codePage = codePage;
     return q;
-}
-
-MultiFileReplace::Options options(const wchar_t* text, const wchar_t* replacement) {
-    MultiFileReplace::Options o;
-    o.text = text;
-    o.replacement = replacement;
-    return o;
 }
 
 std::string binary(size_t size) {

@@ -1,4 +1,5 @@
 #include "find/MultiFileReplace.h"
+#include "tests/find/ReplaceHelpers.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WithoutPrivileges.h"
 
@@ -12,16 +13,8 @@
 
 namespace {
 
-Westring wide(const std::string& path) {
-    return Westring::fromUtf8(path.c_str());
-}
-
-MultiFileReplace::Options options(const wchar_t* text, const wchar_t* replacement) {
-    MultiFileReplace::Options o;
-    o.text = text;
-    o.replacement = replacement;
-    return o;
-}
+using findtest::options;
+using findtest::wide;
 
 TEST(MultiFileReplace, ReplacesInEveryFileWithCounts) {
     test::TempDir dir;

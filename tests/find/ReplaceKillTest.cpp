@@ -1,4 +1,5 @@
 #include "find/MultiFileReplace.h"
+#include "tests/find/ReplaceHelpers.h"
 #include "tests/support/KillAtRandom.h"
 #include "tests/support/TempDir.h"
 
@@ -9,22 +10,14 @@
 
 namespace {
 
-Westring wide(const std::string& path) {
-    return Westring::fromUtf8(path.c_str());
-}
+using findtest::options;
+using findtest::wide;
 
 std::string version(const char* word) {
     std::string text;
     for (int i = 0; i < 40000; ++i)
         text += std::string(word) + " x ";
     return text;
-}
-
-MultiFileReplace::Options options(const wchar_t* text, const wchar_t* replacement) {
-    MultiFileReplace::Options o;
-    o.text = text;
-    o.replacement = replacement;
-    return o;
 }
 
 // A replace over several files, killed at moments drawn from a seed, 100
