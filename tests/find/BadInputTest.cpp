@@ -74,15 +74,7 @@ TEST(FindBadInputTest, AHundredMegabyteLineIsSearchedAndReplacedInLittleMemory) 
     test::TempDir dir;
     const size_t size = 100u << 20;
     const std::string file = dir / "line.txt";
-    {
-        const std::string block(1 << 20, 'x');
-        FILE* f = fopen(file.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        for (size_t done = 0; done < size; done += block.size())
-            fwrite(block.data(), 1, block.size(), f);
-        fputs("needle", f);
-        fclose(f);
-    }
+    ASSERT_TRUE(test::writeOneLine(file, size, "needle"));
     const long long searchPeak = test::peakMemoryOf([&] {
         if (ContentSearch(query(L"needle", 0)).search(wide(file)) != int64_t(size)) _exit(3);
         if (ContentSearch(query(L"needle", 1252)).search(wide(file)) != int64_t(size)) _exit(4);
