@@ -63,7 +63,9 @@ protected:
         archiveHooks().findProgram = findProgram;
         m_path = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
         const std::string bin = dir.mkdir("bin");
-        dir.write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\0' \"$@\" >> \"$ARGV_LOG\"\n");
+        // Written whole under another name first: a launcher does not wait.
+        dir.write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$ARGV_LOG.$$\"\n"
+                                  "mv \"$ARGV_LOG.$$\" \"$ARGV_LOG\"\n");
         chmod((bin + "/xdg-open").c_str(), 0755);
         setenv("PATH", (bin + ":" + m_path).c_str(), 1);
         sessionEnvironment().set("PATH", (bin + ":" + m_path).c_str());
@@ -79,8 +81,9 @@ protected:
         sessionEnvironment().remove("PATH");
         unsetenv("ARGV_LOG");
     }
-    // Runs the line with sh in `directory`, its output to "out" there.
-    void run(const std::string& directory, const std::string& line) {
+    // Runs the line with sh in `directory`, its output to "out" there;
+    // its exit status.
+    int run(const std::string& directory, const std::string& line) {
         const pid_t pid = fork();
         if (pid == 0) {
             if (chdir(directory.c_str()) != 0) _exit(127);
@@ -95,6 +98,14 @@ protected:
         int status = 0;
         waitpid(pid, &status, 0);
         ::unlink((directory + "/out").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Waits (boundedly) for a program started in the background to record
+    // its arguments.
+    bool stubRan() {
+        for (int i = 0; i < 1000 && !test::fileExists(dir / "argv"); ++i)
+            usleep(10000);
+        return test::fileExists(dir / "argv");
     }
     // The arguments the stub xdg-open was started with since the last call.
     std::vector<std::string> stubArguments() {
@@ -201,9 +212,16 @@ TEST_F(HostileFixtureTest, DesktopLaunchersOpenTheFileNamed) {
         ASSERT_EQ(DesktopEntry::write(wide(dir / "Desktop"), L"Launcher", wide(work + "/" + name),
                                       false),
                   0);
-        run(work, "gio launch " + bytes(ShellQuote::quote(wide(dir / "Desktop/Launcher.desktop"))));
-        EXPECT_EQ(stubArguments(), utf8(name) ? std::vector<std::string>{work + "/" + name}
-                                              : std::vector<std::string>{});
+        const std::string launcher = dir / "Desktop/Launcher.desktop";
+        const int status = run(work, "gio launch " + bytes(ShellQuote::quote(wide(launcher))));
+        if (utf8(name)) {
+            ASSERT_EQ(status, 0);
+            ASSERT_TRUE(stubRan());
+            EXPECT_EQ(stubArguments(), std::vector<std::string>{work + "/" + name});
+        } else {
+            EXPECT_NE(status, 0) << "a launcher that is not UTF-8 text is refused";
+            EXPECT_EQ(stubArguments(), std::vector<std::string>{});
+        }
         EXPECT_FALSE(marked());
     }
 }
