@@ -28,8 +28,7 @@ const char kIncluded[] = "i: Included\n  echo !f\n{\n!include vn.mnu\n}\n!includ
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::writeScratch("vn.mnu", reinterpret_cast<const uint8_t*>(kIncluded),
-                       sizeof kIncluded - 1);
+    fuzz::writeScratch("vn.mnu", reinterpret_cast<const uint8_t*>(kIncluded), sizeof kIncluded - 1);
     return 0;
 }
 

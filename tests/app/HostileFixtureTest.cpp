@@ -209,9 +209,9 @@ TEST_F(HostileFixtureTest, DesktopLaunchersOpenTheFileNamed) {
     if (ProgramLocator::find(L"gio").empty()) GTEST_SKIP() << "gio is needed to launch";
     for (const std::string& name : test::hostileNames()) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(DesktopEntry::write(wide(dir / "Desktop"), L"Launcher", wide(work + "/" + name),
-                                      false),
-                  0);
+        ASSERT_EQ(
+            DesktopEntry::write(wide(dir / "Desktop"), L"Launcher", wide(work + "/" + name), false),
+            0);
         const std::string launcher = dir / "Desktop/Launcher.desktop";
         const int status = run(work, "gio launch " + bytes(ShellQuote::quote(wide(launcher))));
         if (utf8(name)) {

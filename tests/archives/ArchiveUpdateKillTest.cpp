@@ -82,9 +82,8 @@ TEST_F(ArchiveUpdateKillTest, KilledZipUpdatesLeaveAWholeArchive) {
     test::TempDir dir;
     const std::string versions[2] = {noise(1, 1 << 20), noise(2, 3 << 18)};
     dir.mkdir("store");
-    const std::string archive =
-        dir.write("store/a.zip", test::ArchiveBuilder::zip({{"m.bin", versions[0]},
-                                                            {"keep.txt", "kept"}}));
+    const std::string archive = dir.write(
+        "store/a.zip", test::ArchiveBuilder::zip({{"m.bin", versions[0]}, {"keep.txt", "kept"}}));
     const std::string copy = dir.mkdir("copy");
     const Estring update = TArchiverDefinition::defaults(kArchiveZip).Compress;
     int leftBehind = 0, missing = 0;

@@ -40,8 +40,8 @@ TEST(FindBadInputTest, TruncatedAndBinaryFilesAreSearchedAndReplacedIn) {
         std::string contents;
         int64_t match; // offset of "needle", -1 for none
     } cases[] = {
-        {"utf8 cut in a character", "\xef\xbb\xbf" "a needle \xe2\x82", 5},
-        {"utf16 cut in a unit", std::string("\xff\xfe" "n\0e\0e\0d\0l\0e\0x", 15), 2},
+        {"utf8 cut in a character", "\xef\xbb\xbf\x61 needle \xe2\x82", 5},
+        {"utf16 cut in a unit", std::string("\xff\xfen\0e\0e\0d\0l\0e\0x", 15), 2},
         {"lone surrogate at the end", std::string("\xff\xfen\0\x00\xd8", 6), -1},
         {"binary", binary(1 << 20), -1},
         {"binary with text", binary(1 << 20) + "needle" + std::string(3, '\0'), 1 << 20},
@@ -95,8 +95,8 @@ TEST(FindBadInputTest, AHundredMegabyteLineIsSearchedAndReplacedInLittleMemory) 
     ASSERT_GT(replacePeak, 0) << "the replace failed or crashed";
     EXPECT_LT(searchPeak, 2LL * static_cast<long long>(size)) << searchPeak;
     EXPECT_LT(replacePeak, 2LL * static_cast<long long>(size)) << replacePeak;
-    std::printf("100 MB line: peak memory %lld KB searching, %lld KB replacing\n",
-                searchPeak >> 10, replacePeak >> 10);
+    std::printf("100 MB line: peak memory %lld KB searching, %lld KB replacing\n", searchPeak >> 10,
+                replacePeak >> 10);
 }
 
 } // namespace

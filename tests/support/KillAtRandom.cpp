@@ -23,10 +23,10 @@ bool groupRuns(pid_t group) {
         const size_t close = stat.rfind(')');
         char state = 0;
         int parent = 0, processGroup = 0;
-        if (close != std::string::npos &&
-            std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &processGroup) == 3 &&
-            processGroup == group && state != 'Z' && state != 'X')
-            runs = true;
+        if (close == std::string::npos) continue;
+        const int read =
+            std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &processGroup);
+        if (read == 3 && processGroup == group && state != 'Z' && state != 'X') runs = true;
     }
     closedir(proc);
     return runs;
@@ -34,8 +34,8 @@ bool groupRuns(pid_t group) {
 
 } // namespace
 
-bool killAtRandom(unsigned seed, unsigned maxMicroseconds, const std::function<void(int round)>& work,
-                  bool wholeGroup) {
+bool killAtRandom(unsigned seed, unsigned maxMicroseconds,
+                  const std::function<void(int round)>& work, bool wholeGroup) {
     std::mt19937 random(seed);
     const unsigned delay = std::uniform_int_distribution<unsigned>(0, maxMicroseconds)(random);
     int started[2];

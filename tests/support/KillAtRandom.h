@@ -11,8 +11,8 @@ namespace test {
 // when the child could not be started or ended in another way. With
 // `wholeGroup` the child leads a process group of its own and the programs
 // it starts die with it, as when a session is torn down.
-bool killAtRandom(unsigned seed, unsigned maxMicroseconds, const std::function<void(int round)>& work,
-                  bool wholeGroup = false);
+bool killAtRandom(unsigned seed, unsigned maxMicroseconds,
+                  const std::function<void(int round)>& work, bool wholeGroup = false);
 
 // The names in a directory other than the ones given: what a killed save
 // left behind.
