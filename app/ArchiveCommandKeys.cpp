@@ -38,6 +38,7 @@ void ArchiveCommandKeys::install(KeyTable& keys) {
     hooks.run = runArchiver;
     hooks.quote = ShellQuote::quote;
     hooks.findProgram = findProgram;
+    ArchiveTemp::removeStale(); // what a killed run left
     keys.add(kbF5, copyOrMove);
     keys.add(kbF6, copyOrMove);
     keys.add(kbF8, remove);

@@ -1,6 +1,7 @@
 #include "archives/ArchiveTemp.h"
 
 #include "foundation/FileNameCodec.h"
+#include "foundation/StaleTemporaries.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,6 +56,7 @@ int ArchiveTemp::makeDirectory(const Westring& parent, Westring& path) {
         Westring candidate = nextName(parent);
         if (mkdir(FileNameCodec::toBytes(candidate).c_str(), 0700) == 0) {
             path = candidate;
+            StaleTemporaries::hold(FileNameCodec::toBytes(path));
             made().push_back(path);
             return 0;
         }
@@ -71,6 +73,7 @@ int ArchiveTemp::makeFile(Westring& path, int& fd) {
                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             path = candidate;
+            StaleTemporaries::hold(FileNameCodec::toBytes(path));
             made().push_back(path);
             return 0;
         }
@@ -85,6 +88,7 @@ int ArchiveTemp::remove(const Westring& path) {
                                [&](const Westring& p) { return p.sameAs(path); }),
                 paths.end());
     Estring bytes = FileNameCodec::toBytes(path);
+    StaleTemporaries::release(bytes);
     struct stat status {};
     if (lstat(bytes.c_str(), &status) != 0) return errno;
     if (!S_ISDIR(status.st_mode)) return unlink(bytes.c_str()) == 0 ? 0 : errno;
@@ -96,6 +100,10 @@ void ArchiveTemp::removeAll() {
     std::vector<Westring> paths = made();
     for (const Westring& path : paths)
         remove(path);
+}
+
+void ArchiveTemp::removeStale() {
+    StaleTemporaries::sweep(FileNameCodec::toBytes(directory()), "VN#");
 }
 
 void ArchiveTemp::adopt(const Westring& path) {

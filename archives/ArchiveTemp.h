@@ -20,6 +20,9 @@ public:
     static int remove(const Westring& path);
     // Removes everything made and not yet removed.
     static void removeAll();
+    // Removes what processes killed before their removeAll() left in
+    // directory(): each entry is locked while its maker lives.
+    static void removeStale();
     // Remembers a temporary file another module made, for removeAll().
     static void adopt(const Westring& path);
 

@@ -4,6 +4,7 @@
 #include "foundation/BlockCacheFile.h"
 #include "foundation/CodePage.h"
 #include "foundation/FileNameCodec.h"
+#include "foundation/StaleTemporaries.h"
 #include "viewer/ByteSearch.h"
 
 #include <algorithm>
@@ -74,10 +75,15 @@ int MultiFileReplace::rewrite(BlockCacheFile& source, const Estring& target, int
                               int& replaced) {
     struct stat old;
     if (fstat(source.descriptor(), &old) != 0) return errno;
-    const Estring temporary = target + kTemporarySuffix;
-    // Exclusive and private until it holds the whole new contents.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int slash = target.findLast('/');
+    StaleTemporaries::remove(slash < 0 ? Estring(".") : target.left(slash > 0 ? slash : 1),
+                             Estring(target.c_str() + slash + 1) + kTemporaryInfix);
+    // Exclusive and private until it holds the whole new contents; the lock
+    // tells the next replace that it is not a leftover.
+    Estring temporary = target + kTemporaryInfix + "XXXXXX";
+    const int fd = mkostemp(temporary.buffer(temporary.length()), O_CLOEXEC);
     if (fd < 0) return errno;
+    StaleTemporaries::claim(fd);
     int error = 0;
     if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
         (old.st_uid != geteuid() || old.st_gid != getegid()))

@@ -27,8 +27,10 @@ public:
         bool wholeWord = false;
     };
     static constexpr size_t kPieceSize = 4096;
-    // Appended to the file's name for its new contents while they are written.
-    static constexpr const char* kTemporarySuffix = ".vn@@@.tmp";
+    // Appended to the file's name, with six characters that make it unique,
+    // for its new contents while they are written. A replace killed part-way
+    // leaves such a file; the next replace beside it removes it.
+    static constexpr const char* kTemporaryInfix = ".vn@@@";
 
     explicit MultiFileReplace(const Options& options);
     ~MultiFileReplace();

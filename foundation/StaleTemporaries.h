@@ -13,4 +13,16 @@ public:
     // Removes every regular file in `directory` named prefix + six
     // characters that no living save holds. Returns how many went.
     static int remove(const Estring& directory, const Estring& prefix);
+
+    // Temporaries that outlive their writer's descriptor (directories, list
+    // files a command reads later): hold() locks the path this process made
+    // until release(); sweep() removes every file or whole directory in
+    // `directory` whose name begins with `prefix`, owned by the user, that
+    // no living process holds. Where a number follows the prefix it is the
+    // maker's process id (its low 16 bits), and while a process with such an
+    // id lives the entry stays, since a maker may not lock. Application
+    // thread.
+    static void hold(const Estring& path);
+    static void release(const Estring& path);
+    static int sweep(const Estring& directory, const Estring& prefix);
 };

@@ -54,6 +54,16 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j "$jobs" -L unit)
 
+# The real window and the whole program under AddressSanitizer with leak
+# checking, on the private Xvfb; tests/lsan.supp names the library leaks.
+cmake -S . -B build-asan-win -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=ON \
+  -DVARNEL_BENCH=OFF >/dev/null
+cmake --build build-asan-win -j "$jobs" --target test_app_window test_console_window
+LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+  build-asan-win/tests/console_window/test_console_window --gtest_brief=1
+LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+  build-asan-win/tests/app_window/test_app_window --gtest_brief=1
+
 # The fuzz targets are only built here; scripts/fuzz.sh runs them.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVARNEL_FUZZ=ON \

@@ -27,14 +27,7 @@ TEST_F(BadInputTest, AHundredMegabyteLineLoadsInBoundedMemory) {
     if (!test::kMemoryMeasurable) GTEST_SKIP() << "peak memory means nothing under a sanitizer";
     const size_t size = 100u << 20;
     const std::string path = dir / "line.txt";
-    {
-        const std::string block(1 << 20, 'x');
-        FILE* f = fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        for (size_t done = 0; done < size; done += block.size())
-            fwrite(block.data(), 1, block.size(), f);
-        fclose(f);
-    }
+    ASSERT_TRUE(test::writeOneLine(path, size));
     const long long peak = loadInChild(path);
     unlink(path.c_str());
     ASSERT_GT(peak, 0);

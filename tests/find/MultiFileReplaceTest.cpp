@@ -1,9 +1,11 @@
 #include "find/MultiFileReplace.h"
+#include "tests/find/ReplaceHelpers.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WithoutPrivileges.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -11,16 +13,8 @@
 
 namespace {
 
-Westring wide(const std::string& path) {
-    return Westring::fromUtf8(path.c_str());
-}
-
-MultiFileReplace::Options options(const wchar_t* text, const wchar_t* replacement) {
-    MultiFileReplace::Options o;
-    o.text = text;
-    o.replacement = replacement;
-    return o;
-}
+using findtest::options;
+using findtest::wide;
 
 TEST(MultiFileReplace, ReplacesInEveryFileWithCounts) {
     test::TempDir dir;
@@ -104,17 +98,28 @@ TEST(MultiFileReplace, KeepsPermissionsOwnerAndLinks) {
     EXPECT_EQ("echo new\n", test::readFile(file));
 }
 
-TEST(MultiFileReplace, FailureLeavesTheOriginalUntouched) {
+TEST(MultiFileReplace, LeftoversOfAKilledReplaceGoButOtherFilesStay) {
     test::TempDir dir;
     const std::string file = dir.write("a.txt", "old text");
-    // A file already holding the temporary name is never overwritten.
-    dir.write(std::string("a.txt") + MultiFileReplace::kTemporarySuffix, "someone's");
+    const std::string infix = MultiFileReplace::kTemporaryInfix;
+    dir.write("a.txt" + infix + "Xy12z9", "half written");
+    // Names like a temporary's but for their length, or another file's.
+    const std::vector<std::string> others = {"a.txt" + infix + ".tmp", "a.txt" + infix + "Xy12z",
+                                             "b.txt" + infix + "Xy12z9"};
+    for (const std::string& name : others)
+        dir.write(name, "someone's");
     int count = 0;
-    EXPECT_EQ(EEXIST, MultiFileReplace(options(L"old", L"new")).replaceIn(wide(file), count));
-    EXPECT_EQ(0, count);
-    EXPECT_EQ("old text", test::readFile(file));
-    EXPECT_EQ("someone's", test::readFile(file + MultiFileReplace::kTemporarySuffix));
+    EXPECT_EQ(0, MultiFileReplace(options(L"old", L"new")).replaceIn(wide(file), count));
+    EXPECT_EQ(1, count);
+    EXPECT_EQ("new text", test::readFile(file));
+    std::vector<std::string> expected = others;
+    expected.push_back("a.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, test::namesIn(dir.path()));
+}
 
+TEST(MultiFileReplace, FailureLeavesTheOriginalUntouched) {
+    int count = 0;
     // A directory the user may not write into.
     test::TempDir locked;
     const std::string kept = locked.write("b.txt", "old text");

@@ -1,6 +1,7 @@
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -61,6 +62,17 @@ std::string readFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+bool writeOneLine(const std::string& path, size_t size, const std::string& tail) {
+    const std::string block(1 << 20, 'x');
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < size; done += block.size())
+        ok = fwrite(block.data(), 1, std::min(block.size(), size - done), f) > 0;
+    ok = ok && fwrite(tail.data(), 1, tail.size(), f) == tail.size();
+    return fclose(f) == 0 && ok;
 }
 
 bool fileExists(const std::string& path) {

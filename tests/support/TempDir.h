@@ -30,6 +30,9 @@ private:
 // Reads a whole file; an empty string if it cannot be read.
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
+// Writes `size` bytes of 'x' without a line end (then `tail`), a block at a
+// time: the huge one-line file of the bad-input tests. False on failure.
+bool writeOneLine(const std::string& path, size_t size, const std::string& tail = "");
 // The names in a directory, sorted, without "." and "..": a test sees what
 // a command left behind.
 std::vector<std::string> namesIn(const std::string& directory);

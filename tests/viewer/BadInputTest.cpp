@@ -24,14 +24,7 @@ TEST_F(ViewerBadInputTest, AHundredMegabyteLineIsViewedWithoutReadingItWhole) {
     if (!test::kMemoryMeasurable) GTEST_SKIP() << "peak memory means nothing under a sanitizer";
     const size_t size = 100u << 20;
     const std::string file = dir / "line.txt";
-    {
-        const std::string block(1 << 20, 'x');
-        FILE* f = fopen(file.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        for (size_t done = 0; done < size; done += block.size())
-            fwrite(block.data(), 1, block.size(), f);
-        fclose(f);
-    }
+    ASSERT_TRUE(test::writeOneLine(file, size));
     const long long peak = viewInChild(file);
     unlink(file.c_str());
     ASSERT_GT(peak, 0);
