@@ -10,6 +10,7 @@
 #include "console/Win.h"
 #include "dialogs/ShortenPath.h"
 #include "panels/PanelCommands.h"
+#include "panels/PanelFollower.h"
 #include "panels/PanelReader.h"
 #include "panels/PanelWindow.h"
 #include "panels/QuickSearch.h"
@@ -87,7 +88,10 @@ void MainLoop::updatePanels() {
         }
         if (panel.reread) PanelReader::read(panel);
     }
-    followChanges(); // a panel that moved starts watching its new directory
+    // Only here, in the loop's own step: never while a dialog, a menu or a
+    // file operation runs its own loop. A panel that moved starts watching
+    // its new directory.
+    followChanges();
     if (settings().Clock && !m_clock.shown()) m_clock.show(m_console);
 }
 
@@ -162,21 +166,26 @@ uint32_t MainLoop::readCode() {
 }
 
 void MainLoop::followChanges() {
-    if (!settings().AutoRefresh) return;
     for (int side = 0; side < 2; ++side) {
         TPanel& panel = m_panels[side];
-        bool files = panel.visible && panel.kind == kPanelFiles && !panel.inArchive();
-        if (m_watches[side].changed(files ? panel.path : Westring()) && !panel.reread) {
-            panel.lastReadPath = panel.path; // a re-read keeps tags and cursor entry
-            panel.reread = true;
-        }
+        DirWatch::Kind kind = panel.inArchive() ? DirWatch::kFile : DirWatch::kDirectory;
+        DirWatch::Change change = m_watches[side].changed(watchedPath(panel), kind);
+        if (change != DirWatch::kQuiet) PanelFollower::follow(panel, change);
     }
+}
+
+// A visible file panel watches its directory; inside an archive, the
+// archive's file. Nothing is watched with AutoRefresh off.
+Westring MainLoop::watchedPath(const TPanel& panel) {
+    if (!settings().AutoRefresh || !panel.visible || panel.kind != kPanelFiles) return Westring();
+    return panel.inArchive() ? panel.archive->rootPath() : panel.path;
 }
 
 void MainLoop::dispatch(uint32_t code) {
     if (code == kbNone) return;
     if (code == kbModifierChange) return; // the label row follows on the next draw
     Westring before[2] = {m_panels[0].path, m_panels[1].path};
+    PanelFollower::keyPressed(m_panels);
     if (code == kbPointer) {
         MouseCommands::handle(*this, m_mouse);
     } else if (!continueQuickSearch(code) && preprocess(code) && !insertCharacter(code)) {

@@ -69,8 +69,9 @@ public:
     void rebuildPanelWindows();
     // Shows or hides a panel, keeping a valid active panel.
     void setPanelVisible(int side, bool visible);
-    // Marks for a re-read each visible file panel whose directory another
-    // program changed (with AutoRefresh on); called between key waits.
+    // Marks for a re-read each visible file panel whose directory (or
+    // archive file) another program changed, with AutoRefresh on; called
+    // between key waits.
     void followChanges();
     static constexpr int kFollowMs = 200;
 
@@ -89,6 +90,7 @@ private:
     bool insertCharacter(uint32_t code);
     void dispatchAltCharacter(uint32_t code);
     void rememberDirectories(const Westring (&before)[2]);
+    static Westring watchedPath(const TPanel& panel);
 
     CConsole& m_console;
     TPanel* m_panels;
