@@ -6,7 +6,9 @@
 #include "panels/CTreeSet.h"
 #include "panels/TreePanel.h"
 
+#include <chrono>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -100,6 +102,24 @@ TEST_F(TreeCommandsTest, TreeStylePanelLeadsTheOtherPanel) {
     EXPECT_EQ(path(1), m_tree + "/beta") << "a click moves the tree, and the list follows";
     keys({kbEnter});
     EXPECT_EQ(loop().activeSide(), 1) << "Enter goes over to the file list";
+}
+
+// With the file list hidden, the tree alone sees the new directory, from
+// its own watch of the directory under its cursor.
+TEST_F(TreeCommandsTest, TreePanelFollowsADirectoryMadeElsewhere) {
+    start();
+    keys({MenuCode::kTreeLeft});
+    ASSERT_EQ(name(), "tree");
+    loop().setPanelVisible(1, false);
+    run();
+    m_root.mkdir("tree/gamma");
+    for (int i = 0; i < 250 && panel(0).indexOf(L"gamma") < 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop().followChanges();
+        run();
+    }
+    EXPECT_GE(panel(0).indexOf(L"gamma"), 0);
+    EXPECT_TRUE(inTree(m_tree + "/gamma"));
 }
 
 TEST_F(TreeCommandsTest, CtrlQAndF3CountDirectorySizes) {
