@@ -79,6 +79,11 @@ void MainLoop::setActiveSide(int side) {
 }
 
 void MainLoop::updatePanels() {
+    // Only here and in the wait for a key, the loop's own steps: never
+    // while a dialog, a menu or a file operation runs its own loop. First,
+    // so that what it marks is read below and a panel that moved starts
+    // watching its new directory before the read.
+    followChanges();
     for (int side = 0; side < 2; ++side) {
         TPanel& panel = m_panels[side];
         if (!panel.visible) continue;
@@ -88,10 +93,6 @@ void MainLoop::updatePanels() {
         }
         if (panel.reread) PanelReader::read(panel);
     }
-    // Only here, in the loop's own step: never while a dialog, a menu or a
-    // file operation runs its own loop. A panel that moved starts watching
-    // its new directory.
-    followChanges();
     if (settings().Clock && !m_clock.shown()) m_clock.show(m_console);
 }
 
@@ -156,22 +157,30 @@ uint32_t MainLoop::readCode() {
         return code;
     }
     m_console.setCursorSize(CConsole::kNormalCursor);
-    // Waiting for a key is cut into short waits while the panels follow
-    // the file system, so a change made elsewhere shows without a key.
-    const int wait = settings().AutoRefresh ? kFollowMs : -1;
-    uint32_t code = getKey(&m_mouse, wait);
-    if (code == kbNone && wait > 0) followChanges();
+    // While the panels follow the file system, the wait for a key is cut
+    // into short steps that look for changes made elsewhere; one ends the
+    // wait, so that the loop reads and shows it without a key.
+    uint32_t code;
+    for (;;) {
+        const int step = settings().AutoRefresh ? kFollowMs : -1;
+        code = getKey(&m_mouse, step);
+        if (code != kbNone || step < 0 || followChanges()) break;
+    }
     m_console.setCursorSize(0);
     return code;
 }
 
-void MainLoop::followChanges() {
+bool MainLoop::followChanges() {
+    bool any = false;
     for (int side = 0; side < 2; ++side) {
         TPanel& panel = m_panels[side];
         DirWatch::Kind kind = panel.inArchive() ? DirWatch::kFile : DirWatch::kDirectory;
         DirWatch::Change change = m_watches[side].changed(watchedPath(panel), kind);
-        if (change != DirWatch::kQuiet) PanelFollower::follow(panel, change);
+        if (change == DirWatch::kQuiet) continue;
+        PanelFollower::follow(panel, change);
+        any = true;
     }
+    return any;
 }
 
 // A visible file panel watches its directory; inside an archive, the

@@ -71,9 +71,10 @@ public:
     void setPanelVisible(int side, bool visible);
     // Marks for a re-read each visible file panel whose directory (or
     // archive file) another program changed, with AutoRefresh on; called
-    // between key waits.
-    void followChanges();
-    static constexpr int kFollowMs = 200;
+    // between key waits. True when a panel has something new to show.
+    bool followChanges();
+    // How often a wait for a key looks for such changes.
+    static constexpr int kFollowMs = 50;
 
 private:
     void updateMenuMarks();
