@@ -3,7 +3,7 @@
 #include "foundation/FileNameCodec.h"
 
 #include <cerrno>
-#include <cstring>
+#include <condition_variable>
 #include <ctime>
 #include <mutex>
 #include <poll.h>
@@ -88,12 +88,14 @@ struct DirWatch::Shared {
     bool file = false;
     bool (*network)(const char*) = nullptr;
     int pollMs = kPollMs;
-    int64_t sinceNs = 0; // a change from then on may have escaped the last read
+    int64_t sinceNs = 0; // a change from then on may have escaped a late watch
     int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 
     std::mutex mutex;
+    std::condition_variable ready;
     Change pending = kQuiet;
     Method method = kDeciding;
+    bool late = false; // the caller stopped waiting for the watch and read on
     bool stopped = false;
 
     ~Shared() {
@@ -105,9 +107,13 @@ struct DirWatch::Shared {
         std::lock_guard<std::mutex> lock(mutex);
         if (change > pending) pending = change;
     }
-    void setMethod(Method m) {
+    // The watch is in place; false when it came too late for the read
+    // that followed the question.
+    bool setMethod(Method m) {
         std::lock_guard<std::mutex> lock(mutex);
         method = m;
+        ready.notify_all();
+        return !late;
     }
     bool stopRequested() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -119,7 +125,8 @@ struct DirWatch::Shared {
         poll(&wake, 1, milliseconds);
         return !stopRequested();
     }
-    // A change the read before the watch began may have missed.
+    // A change made while the watch was being set up, which neither it nor
+    // the read that did not wait for it may have seen.
     void checkSince(const Stamp& stamp) {
         if (stamp.modified >= sinceNs || stamp.changed >= sinceNs) report(kChanged);
     }
@@ -180,9 +187,15 @@ DirWatch::Change DirWatch::changed(const Westring& path, Kind kind) {
         shared->pollMs = pollMs;
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
-        shared->sinceNs = nanoseconds(now) - 1000000000; // the read took up to this long
+        shared->sinceNs = nanoseconds(now) - 1000000000; // a read takes up to this long
         m_shared = shared;
-        std::thread(run, std::move(shared)).detach();
+        std::thread(run, shared).detach();
+        // Normally the watch is in place at once, before the read that
+        // follows; a file system slow to answer is not waited for long.
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        if (!shared->ready.wait_for(lock, std::chrono::milliseconds(kSetUpMs),
+                                    [&] { return shared->method != kDeciding; }))
+            shared->late = true;
         return kQuiet;
     }
     if (!m_shared) return kQuiet;
@@ -221,17 +234,18 @@ bool DirWatch::followNotify(Shared& shared) {
         const int error = errno;
         close(fd);
         if (error != ENOENT && error != ENOTDIR) return false;
-        shared.setMethod(kNotify);
         shared.report(kGone);
+        shared.setMethod(kNotify);
         return true;
     }
-    Stamp stamp;
-    if (int error = stampOf(shared.target, stamp)) {
-        if (error == ENOENT || error == ENOTDIR) shared.report(kGone);
-    } else {
-        shared.checkSince(stamp);
+    if (!shared.setMethod(kNotify)) {
+        Stamp stamp;
+        if (int error = stampOf(shared.target, stamp)) {
+            if (error == ENOENT || error == ENOTDIR) shared.report(kGone);
+        } else {
+            shared.checkSince(stamp);
+        }
     }
-    shared.setMethod(kNotify);
     pollfd fds[2] = {{fd, POLLIN, 0}, {shared.wakeFd, POLLIN, 0}};
     for (;;) {
         if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
@@ -245,8 +259,7 @@ bool DirWatch::followNotify(Shared& shared) {
 void DirWatch::followPoll(Shared& shared) {
     Stamp last;
     int lastError = stampOf(shared.target, last);
-    if (lastError == 0) shared.checkSince(last);
-    shared.setMethod(kPoll);
+    if (!shared.setMethod(kPoll) && lastError == 0) shared.checkSince(last);
     for (;;) {
         if (!shared.file && (lastError == ENOENT || lastError == ENOTDIR)) break;
         if (!shared.sleep(shared.pollMs)) return;

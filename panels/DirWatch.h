@@ -26,6 +26,9 @@ public:
     static constexpr int kPollMs = 2000;
     // Changes are told at most once in this time; the rest wait.
     static constexpr int kGapMs = 200;
+    // How long a new watch is waited for, so that it is in place before the
+    // directory is read.
+    static constexpr int kSetUpMs = 50;
 
     // Seams for tests, read when a watch starts: a directory for which
     // `countsAsNetwork` says true is polled, every `pollMs`.
@@ -40,10 +43,10 @@ public:
     // Watches `path` from now on (nothing when empty) and returns what
     // happened to it since the last call for the same path: kGone when a
     // watched directory was removed, moved away or unmounted. A new path
-    // answers kQuiet; a change made shortly before the new path was asked
-    // for is still told, since the read that preceded the question may have
-    // missed it. For a file the directory holding it is watched, so that a
-    // file replaced by a rename is followed too; a file never answers kGone.
+    // answers kQuiet, once its watch is in place or kSetUpMs have passed;
+    // a change made while a late watch was set up is told when it is. For
+    // a file the directory holding it is watched, so that a file replaced
+    // by a rename is followed too; a file never answers kGone.
     Change changed(const Westring& path, Kind kind = kDirectory);
     // How the current path is watched.
     Method method() const;

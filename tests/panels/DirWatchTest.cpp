@@ -77,9 +77,18 @@ TEST_P(DirWatchTest, ARemovedDirectoryIsGone) {
     EXPECT_EQ(next(m_path), DirWatch::kGone);
 }
 
-TEST_P(DirWatchTest, AChangeJustBeforeTheWatchStartedIsTold) {
-    m_dir.write("watched/made-before", "");
+// The watch is slow to set up (as on a file system slow to answer), so the
+// caller reads on without it; a file made meanwhile is still told.
+TEST_P(DirWatchTest, AChangeWhileALateWatchIsSetUpIsTold) {
+    static bool s_network;
+    s_network = GetParam();
+    DirWatch::countsAsNetwork = [](const char*) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(DirWatch::kSetUpMs * 3));
+        return s_network;
+    };
     m_watch.changed(m_path);
+    EXPECT_EQ(m_watch.method(), DirWatch::kDeciding);
+    m_dir.write("watched/made-meanwhile", "");
     EXPECT_EQ(next(m_path), DirWatch::kChanged);
 }
 
