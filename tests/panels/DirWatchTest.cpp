@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, DirWatchTest, ::testing::Values(false, true),
 // A watch whose thread is stuck (the seam stands for a status call on a
 // dead mount) is dropped at once, and the next path is watched anyway.
 TEST(DirWatchStuckTest, AStuckWatchHoldsUpNeitherTheCallerNorTheNext) {
-    static std::atomic<bool> release{false};
+    static std::atomic<bool> release;
+    release = false;
     DirWatch::countsAsNetwork = [](const char*) {
         while (!release)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -147,7 +148,9 @@ TEST(DirWatchStuckTest, AStuckWatchHoldsUpNeitherTheCallerNorTheNext) {
     TempDir dir;
     {
         DirWatch stuck;
+        const Clock::time_point asked = Clock::now();
         stuck.changed(Westring::fromUtf8(dir.path().c_str()));
+        EXPECT_LT(Clock::now() - asked, std::chrono::seconds(2)); // only the set-up wait
         EXPECT_EQ(stuck.method(), DirWatch::kDeciding);
     } // dropped while stuck
     DirWatch::countsAsNetwork = nullptr;
