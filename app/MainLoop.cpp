@@ -174,8 +174,14 @@ bool MainLoop::followChanges() {
     bool any = false;
     for (int side = 0; side < 2; ++side) {
         TPanel& panel = m_panels[side];
+        const Westring target = watchedPath(panel);
+        // A list read while nothing watched it (the panel hidden, or
+        // AutoRefresh off) may be out of date by now.
+        if (!target.empty() && !target.sameAs(m_watches[side].path()) && !panel.reread &&
+            panel.style != Settings::kStyleTree)
+            PanelFollower::follow(panel, DirWatch::kChanged);
         DirWatch::Kind kind = panel.inArchive() ? DirWatch::kFile : DirWatch::kDirectory;
-        DirWatch::Change change = m_watches[side].changed(watchedPath(panel), kind);
+        DirWatch::Change change = m_watches[side].changed(target, kind);
         if (change == DirWatch::kQuiet) continue;
         PanelFollower::follow(panel, change);
         any = true;

@@ -50,6 +50,8 @@ public:
     Change changed(const Westring& path, Kind kind = kDirectory);
     // How the current path is watched.
     Method method() const;
+    // The path watched (empty: none).
+    const Westring& path() const { return m_path; }
 
 private:
     struct Shared;

@@ -87,6 +87,17 @@ TEST_F(LivePanelTest, WithAutoRefreshOffNothingChangesUntilCtrlR) {
     EXPECT_TRUE(shows("new.txt"));
 }
 
+// Unwatched while hidden, the panel reads its directory again once shown.
+TEST_F(LivePanelTest, APanelShownAgainShowsWhatChangedWhileHidden) {
+    start();
+    loop().setPanelVisible(0, false);
+    run();
+    m_root.write("tree/new.txt", "n");
+    loop().setPanelVisible(0, true);
+    run();
+    EXPECT_TRUE(shows("new.txt"));
+}
+
 TEST_F(LivePanelTest, ARemovedDirectorySendsThePanelToItsParentSayingSoOnce) {
     m_root.mkdir("tree/alpha/inner");
     start();
