@@ -1,6 +1,7 @@
 #include "archives/ArchiveLevels.h"
 
 #include "archives/ArchiveMemberCopy.h"
+#include "archives/ArchiveTemp.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
 #include "panels/DirScanner.h"
@@ -16,14 +17,22 @@ ArchiveLevels::~ArchiveLevels() {
 }
 
 void ArchiveLevels::push(std::unique_ptr<CArchive> archive) {
+    Westring shownAt = archive->path();
+    push(std::move(archive), shownAt);
+}
+
+void ArchiveLevels::push(std::unique_ptr<CArchive> archive, const Westring& shownAt) {
     Level level;
     level.archive = std::move(archive);
+    level.shownAt = shownAt;
     m_levels.push_back(std::move(level));
 }
 
 void ArchiveLevels::pop() {
     Level& level = m_levels.back();
     ArchiveMemberCopy::close(m_panel, *level.archive, level.copy);
+    for (const Westring& directory : level.copies)
+        ArchiveTemp::remove(directory);
     m_levels.pop_back();
 }
 
@@ -49,13 +58,13 @@ bool ArchiveLevels::refresh(Level& level) {
 bool ArchiveLevels::validate(const Westring& panelPath) {
     while (!m_levels.empty()) {
         Level& level = m_levels.back();
-        bool inside = isAtOrBelow(panelPath, level.archive->path());
+        bool inside = isAtOrBelow(panelPath, level.shownAt);
         if (inside && refresh(level)) break;
         if (inside) {
             // The archive is gone or no longer readable: the panel leaves
             // it for the directory that held it (panelPath is the panel's
             // own path, so it follows).
-            Westring holder = PathName::directoryPart(level.archive->path());
+            Westring holder = PathName::directoryPart(level.shownAt);
             m_panel.path = holder;
         }
         pop();
@@ -64,8 +73,20 @@ bool ArchiveLevels::validate(const Westring& panelPath) {
 }
 
 Westring ArchiveLevels::insidePath(const Westring& panelPath) const {
-    const Westring& root = m_levels.back().archive->path();
+    const Westring& root = m_levels.back().shownAt;
     return panelPath.length() > root.length() ? panelPath.substr(root.length() + 1) : Westring();
+}
+
+Westring ArchiveLevels::archiverBase(const Westring& panelPath) const {
+    Westring inside = insidePath(panelPath);
+    Westring base = inside.empty() ? Westring() : inside + L"/";
+    if (m_levels.back().archive->dotPrefixedAt(inside)) base = Westring(L"./") + base;
+    return base;
+}
+
+Westring ArchiveLevels::hostDirectory() const {
+    return m_levels.empty() ? Westring()
+                            : PathName::directoryPart(m_levels.front().archive->path());
 }
 
 int ArchiveLevels::open(const Westring& panelPath, entry*& found) {
@@ -84,7 +105,7 @@ PanelArchiveSummary ArchiveLevels::summary() const {
     PanelArchiveSummary summary;
     if (m_levels.empty()) return summary;
     const CArchive& archive = *m_levels.back().archive;
-    summary.file = archive.path();
+    summary.file = m_levels.back().shownAt;
     summary.type = archiveTypeName(archive.type());
     summary.uncompressedKnown = true;
     const ArchiveEntryStore& store = archive.entries();
@@ -100,5 +121,5 @@ PanelArchiveSummary ArchiveLevels::summary() const {
 }
 
 Westring ArchiveLevels::rootPath() const {
-    return m_levels.empty() ? Westring() : m_levels.back().archive->path();
+    return m_levels.empty() ? Westring() : m_levels.back().shownAt;
 }

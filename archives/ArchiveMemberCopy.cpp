@@ -86,3 +86,44 @@ Westring ArchiveMemberCopy::localFile(TPanel& panel, const Westring& name) {
     copy = fresh;
     return copy.localPath();
 }
+
+bool ArchiveMemberCopy::localFiles(TPanel& panel, const std::vector<Member>& members,
+                                   std::vector<Westring>& paths) {
+    paths.clear();
+    auto* levels = dynamic_cast<ArchiveLevels*>(panel.archive.get());
+    if (!levels || members.empty()) return false;
+    MemberCopy batch;
+    if (ArchiveTemp::makeDirectory(ArchiveTemp::directory(), batch.directory) != 0) {
+        messageBox(Westring(L"Unable to create temporary directory"), ArchiveTemp::directory());
+        return false;
+    }
+    levels->adoptCopies(batch.directory);
+    CArchive& archive = levels->innermost();
+    const TArchiverDefinition& definition = settings().Archivers[archive.type()];
+    const Westring base = levels->archiverBase(panel.path);
+    std::vector<Westring> words;
+    for (const Member& member : members)
+        words.push_back(ArchiverCommand::nameEntry(member.name, member.directory, base,
+                                                   definition.ExtractDirSpec, false,
+                                                   definition.unixPaths));
+    int code = -1;
+    {
+        WorkingDirectory inside(batch.directory);
+        if (inside.error() == 0)
+            code = ArchiverRun::runWords(definition.Extract, archive.path(), words, panel);
+    }
+    for (const Member& member : members) {
+        batch.memberPath = base + member.name;
+        struct stat status {};
+        bool safe = SafeTree::noLinksOnTheWay(batch.directory, batch.memberPath) &&
+                    lstat(FileNameCodec::toBytes(batch.localPath()).c_str(), &status) == 0 &&
+                    (member.directory ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode));
+        if (code != 0 || !safe) {
+            messageBox(Westring(L"An error occurred extracting"), detail(batch, code));
+            paths.clear();
+            return false;
+        }
+        paths.push_back(batch.localPath());
+    }
+    return true;
+}

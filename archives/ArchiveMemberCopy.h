@@ -2,6 +2,8 @@
 
 #include "foundation/Westring.h"
 
+#include <vector>
+
 class CArchive;
 class TPanel;
 struct MemberCopy;
@@ -15,6 +17,18 @@ public:
     // another one first closes that. Empty when the member could not be
     // extracted (the user was told).
     static Westring localFile(TPanel& archivePanel, const Westring& name);
+
+    struct Member {
+        Westring name;
+        bool directory = false;
+    };
+    // Several members of the panel's current archive directory (files or
+    // whole directories) as local files for a command, in a new directory of
+    // their own: one local path each in `paths`. These copies are not put
+    // back; they go when the panel leaves the archive. False when they could
+    // not all be extracted (the user was told).
+    static bool localFiles(TPanel& archivePanel, const std::vector<Member>& members,
+                           std::vector<Westring>& paths);
     // Puts a changed copy back into its archive (the compress command in
     // the copy's directory) and removes the copy.
     static void close(TPanel& panel, CArchive& archive, MemberCopy& copy);

@@ -39,15 +39,6 @@ Westring join(const Westring& directory, const Westring& name) {
     return directory.endsWith(L"/") ? directory + name : directory + L"/" + name;
 }
 
-// The directory inside the archive as the archiver names it: "docs/" (or
-// "./docs/" when the members carry that prefix), "" at the root.
-Westring baseOf(TPanel& panel, ArchiveLevels& levels) {
-    Westring inside = levels.insidePath(panel.path);
-    Westring base = inside.empty() ? Westring() : inside + L"/";
-    if (levels.innermost().dotPrefixedAt(inside)) base = Westring(L"./") + base;
-    return base;
-}
-
 bool isDirectory(const Westring& path) {
     struct stat status {};
     return stat(FileNameCodec::toBytes(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -122,10 +113,9 @@ int ArchiveOperations::extract(TPanel& panel, TPanel& other, bool move, const We
     std::vector<Item> items = chosen(panel);
     if (!levels || items.empty()) return 27;
     CArchive& archive = levels->innermost();
-    Westring destination = preset ? *preset
-                           : other.inArchive() || !other.visible
-                               ? PathName::directoryPart(archive.path())
-                               : other.path;
+    Westring destination = preset                                ? *preset
+                           : other.inArchive() || !other.visible ? levels->hostDirectory()
+                                                                 : other.path;
     if (!preset) {
         CArchiveDlg dialog(move ? L"Extract and Move" : L"Extract",
                            CArchiveDlg::prompt(L"Extract", items[0].name, panel.taggedCount),
@@ -141,7 +131,7 @@ int ArchiveOperations::extract(TPanel& panel, TPanel& other, bool move, const We
     bool tagged = panel.taggedCount > 0;
     RunningOperation running;
     const TArchiverDefinition& definition = definitionOf(archive);
-    Westring base = baseOf(panel, *levels);
+    Westring base = levels->archiverBase(panel.path);
     int result = -1;
     {
         WorkingDirectory inside(temp);
@@ -190,15 +180,18 @@ int ArchiveOperations::compressInto(TPanel& source, TPanel& archivePanel, bool m
     destination = destination.trimmed();
     while (destination.length() > 1 && destination.endsWith(L"/"))
         destination.truncate(destination.length() - 1);
-    if (!ArchiveLevels::isAtOrBelow(destination, archive.path()))
+    // The panel shows the archive's root here (an archive inside an archive
+    // is read from a copy elsewhere).
+    const Westring root = levels->rootPath();
+    if (!ArchiveLevels::isAtOrBelow(destination, root))
         return CopyCommand::run(source, archivePanel, move ? CopyCommand::kMove : 0, &destination);
     if (archive.type() == kArchiveGzip || archive.type() == kArchiveBzip2) {
         messageBox(Westring(archive.type() == kArchiveGzip ? L"Cannot add to a GZip file"
                                                            : L"Cannot add to a BZip2 file"),
-                   archive.path());
+                   root);
         return 27;
     }
-    if (destination.length() != archive.path().length()) {
+    if (destination.length() != root.length()) {
         messageBox(Westring(L"Compressing into subdirectories not supported"), destination);
         return 27;
     }
@@ -234,14 +227,15 @@ int ArchiveOperations::runDelete(TPanel& panel) {
     {
         WorkingDirectory beside(PathName::directoryPart(archive.path()));
         if (beside.error() == 0)
-            result = ArchiverRun::run(definition.Delete, archive.path(), baseOf(panel, *levels),
-                                      panel, definition, ArchiverRun::kCompress);
+            result = ArchiverRun::run(definition.Delete, archive.path(),
+                                      levels->archiverBase(panel.path), panel, definition,
+                                      ArchiverRun::kCompress);
     }
     panel.reread = panel.redraw = true;
     if (archive.reopen() != 0 || archive.entries().count() == 0) {
-        // Emptied or removed: the panel shows the directory that held it.
-        Westring holder = PathName::directoryPart(archive.path());
-        panel.archive.reset();
+        // Emptied or removed: the panel shows the directory that held it
+        // (the outer archive's, for an archive inside an archive).
+        Westring holder = PathName::directoryPart(levels->rootPath());
         PanelNavigation::changeDirectory(panel, holder);
     }
     return result;
@@ -255,13 +249,13 @@ int ArchiveOperations::deleteMembers(TPanel& panel) {
     if (definitionOf(archive).Delete.empty()) {
         Westring text =
             Westring(L"Deleting from ") + archiveTypeName(archive.type()) + L" not supported";
-        messageBox(text, archive.path());
+        messageBox(text, levels->rootPath());
         return 27;
     }
     Westring what = items.size() > 1
                         ? Westring::fromUtf8(std::to_string(items.size()).c_str()) + L" members"
                         : Westring(L"\"") + items[0].name + L"\"";
-    if (messageBox(Westring(L"Delete ") + what + L" from the archive?", archive.path(),
+    if (messageBox(Westring(L"Delete ") + what + L" from the archive?", levels->rootPath(),
                    mbOkCancel) != mbYes)
         return 27;
     RunningOperation running;

@@ -14,6 +14,23 @@ Westring quoted(const Westring& text) {
     return out + L"'";
 }
 
+// The names Debian gives the programs of the default templates: "7z" is
+// "7zz" in the 7zip package (and "7za" in p7zip's), "lha" the extractor
+// "lhasa".
+struct OtherName {
+    const wchar_t* program;
+    const wchar_t* other;
+};
+const OtherName kOtherNames[] = {{L"7z", L"7zz"}, {L"7z", L"7za"}, {L"lha", L"lhasa"}};
+
+Westring findProgram(const Westring& program) {
+    Westring found = archiveHooks().findProgram(program);
+    for (const OtherName& name : kOtherNames)
+        if (found.empty() && program == name.program)
+            found = archiveHooks().findProgram(name.other);
+    return found;
+}
+
 } // namespace
 
 Westring ArchiverCommand::word(const Westring& text) {
@@ -24,7 +41,7 @@ Westring ArchiverCommand::resolveProgram(const Westring& templateText) {
     int blank = templateText.find(L' ');
     Westring program = blank < 0 ? templateText : templateText.left(blank);
     if (program.empty() || !archiveHooks().findProgram) return templateText;
-    Westring found = archiveHooks().findProgram(program);
+    Westring found = findProgram(program);
     if (found.empty()) return templateText;
     return quoted(found) + (blank < 0 ? Westring() : templateText.substr(blank));
 }

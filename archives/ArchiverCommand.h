@@ -10,7 +10,8 @@
 class ArchiverCommand {
 public:
     // The template with its first word (up to the first blank) replaced by
-    // the quoted full path of that program when it is found along PATH.
+    // the quoted full path of that program when it is found along PATH
+    // (under Debian's own name for it when the usual one is missing).
     static Westring resolveProgram(const Westring& templateText);
     // "%a" becomes the quoted archive path (appended after a blank when the
     // template has none); "%f" becomes the file list, which holds words

@@ -56,6 +56,11 @@ int ArchiverRun::runOne(const Estring& templateText, const Westring& archive,
     return execute(ArchiverCommand::build(command, archive, fileList), panel);
 }
 
+int ArchiverRun::runWords(const Estring& templateText, const Westring& archive,
+                          const std::vector<Westring>& words, TPanel& panel) {
+    return runSplit(ArchiverCommand::resolveProgram(wide(templateText)), archive, words, panel);
+}
+
 int ArchiverRun::run(const Estring& templateText, const Westring& archive, const Westring& base,
                      TPanel& source, const TArchiverDefinition& definition, Mode mode) {
     Westring command = ArchiverCommand::resolveProgram(wide(templateText));
@@ -100,26 +105,34 @@ int ArchiverRun::runWithListFile(const Westring& command, const Westring& archiv
 
 int ArchiverRun::runOnLines(const Westring& command, const Westring& archive, const Westring& base,
                             TPanel& source, const TArchiverDefinition& definition, Mode mode) {
+    std::vector<Westring> names;
+    for (int i = 0; i < source.count; ++i) {
+        entry& e = *source.entries[i];
+        if (!e.tagged) continue;
+        names.push_back(named(e, base, definition, mode, false));
+        untag(source, e);
+    }
+    return runSplit(command, archive, names, source);
+}
+
+int ArchiverRun::runSplit(const Westring& command, const Westring& archive,
+                          const std::vector<Westring>& words, TPanel& panel) {
     int highest = -1;
     Westring fileList;
     auto flush = [&]() {
         if (fileList.empty()) return;
         highest =
-            std::max(highest, execute(ArchiverCommand::build(command, archive, fileList), source));
+            std::max(highest, execute(ArchiverCommand::build(command, archive, fileList), panel));
         fileList.clear();
     };
-    for (int i = 0; i < source.count; ++i) {
-        entry& e = *source.entries[i];
-        if (!e.tagged) continue;
-        Westring name = named(e, base, definition, mode, false);
-        Westring longer = fileList.empty() ? name : fileList + L" " + name;
+    for (const Westring& word : words) {
+        Westring longer = fileList.empty() ? word : fileList + L" " + word;
         if (!fileList.empty() &&
             ArchiverCommand::build(command, archive, longer).length() > kMaxLine) {
             flush();
-            longer = name;
+            longer = word;
         }
         fileList = longer;
-        untag(source, e);
     }
     flush();
     return highest;

@@ -3,6 +3,8 @@
 #include "foundation/Westring.h"
 #include "shell/Settings.h"
 
+#include <vector>
+
 class TPanel;
 
 // Runs one archiver template on the entries of a panel: the tagged ones (in
@@ -23,6 +25,10 @@ public:
     // update).
     static int runOne(const Estring& templateText, const Westring& archive,
                       const Westring& fileList, TPanel& panel);
+    // Runs of a template for named words (quoted already), as many as the
+    // line limit needs; the highest exit code, -1 when there is none.
+    static int runWords(const Estring& templateText, const Westring& archive,
+                        const std::vector<Westring>& words, TPanel& panel);
 
 private:
     static int runWithListFile(const Westring& command, const Westring& archive,
@@ -30,4 +36,7 @@ private:
                                const TArchiverDefinition& definition, Mode mode);
     static int runOnLines(const Westring& command, const Westring& archive, const Westring& base,
                           TPanel& source, const TArchiverDefinition& definition, Mode mode);
+    // The words on as many command lines of at most kMaxLine as they need.
+    static int runSplit(const Westring& command, const Westring& archive,
+                        const std::vector<Westring>& words, TPanel& panel);
 };

@@ -2,7 +2,9 @@
 
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
+#include "console/KeyCodes.h"
 #include "fileops/CCopyDlg.h"
+#include "panels/CTreeDlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,18 +14,30 @@ int CArchiveDlg::top() {
 }
 
 CArchiveDlg::CArchiveDlg(const Westring& title, const Westring& prompt, Westring* destination)
-    : Dialog(-1, top(), kWidth, top() + kHeight - 1, colours[ccMessages]) {
+    : Dialog(-1, top(), kWidth, top() + kHeight - 1, colours[ccMessages]),
+      m_destination(destination) {
     Westring framed = Westring(L" ") + title + L" ";
     writeText((kWidth - framed.length()) / 2 - 1, -1, framed);
     writeText(1, 0, prompt);
-    addStringField(1, 2, 1, destination, CCopyDlg::kFieldWidth, CCopyDlg::kMaxLength,
-                   CCopyDlg::kHistoryList);
-    static const Button buttons[] = {{13, "_OK"}, {27, "Cancel"}, {0, nullptr}};
+    m_field = addStringField(1, 2, 1, destination, CCopyDlg::kFieldWidth, CCopyDlg::kMaxLength,
+                             CCopyDlg::kHistoryList);
+    static const Button buttons[] = {
+        {13, "_OK"}, {27, "Cancel"}, {kbF10, "F10-_Tree"}, {0, nullptr}};
     addButtons(-1, -1, 1, buttons);
+    addExitKey(kbF10);
 }
 
 int CArchiveDlg::execute() {
-    return run() == 13 ? 13 : 27;
+    for (;;) {
+        const int result = run();
+        if (result != int(kbF10)) return result == 13 ? 13 : 27;
+        const Westring chosen = CTreeDlg::choose(*m_destination);
+        if (!chosen.empty()) {
+            *m_destination = chosen;
+            draw(m_field);
+        }
+        setFocus(m_field);
+    }
 }
 
 Westring CArchiveDlg::prompt(const Westring& verb, const Westring& name, int tagged) {

@@ -5,7 +5,9 @@
 
 // The destination dialog of extracting from and compressing into an
 // archive: a title ("Extract", "Compress", with " and Move"), the prompt,
-// the destination field, OK and Cancel. The field is the caller's variable.
+// the destination field, OK, Cancel and "F10-Tree" (F10 too), which puts a
+// directory chosen in the tree into the field. The field is the caller's
+// variable.
 class CArchiveDlg : public Dialog {
 public:
     static constexpr int kWidth = 76;
@@ -21,4 +23,7 @@ public:
 
 private:
     static int top();
+
+    Westring* m_destination;
+    int m_field = 0;
 };

@@ -1,5 +1,6 @@
 #include "processes/CommandActions.h"
 
+#include "archives/ArchiveMemberCopy.h"
 #include "console/CConsole.h"
 #include "foundation/FileNameCodec.h"
 #include "panels/TPanel.h"
@@ -58,8 +59,10 @@ Westring CommandActions::entryCommand(TPanel& active) {
             CommandMacros::expand(association, context, CommandMacros::kAssociation, command);
         return error ? Westring() : command;
     }
-    if (ProgramLocator::isExecutable(fullPath(active, *e)))
-        return ShellQuote::quote(fullPath(active, *e));
+    // A member of an archive runs from its local copy.
+    const Westring path =
+        active.inArchive() ? ArchiveMemberCopy::localFile(active, e->name()) : fullPath(active, *e);
+    if (!path.empty() && ProgramLocator::isExecutable(path)) return ShellQuote::quote(path);
     return Westring();
 }
 

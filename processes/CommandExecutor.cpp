@@ -6,7 +6,9 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/ShortenPath.h"
 #include "foundation/FileNameCodec.h"
+#include "foundation/PathName.h"
 #include "panels/CTreeSet.h"
+#include "panels/PanelArchive.h"
 #include "panels/PanelNavigation.h"
 #include "panels/TPanel.h"
 #include "processes/CommandRunner.h"
@@ -166,9 +168,10 @@ int CommandExecutor::vcd(const Westring& line, TPanel& panel) {
 
 int CommandExecutor::runOnUserScreen(const Westring& line, TPanel& panel, const Westring& prompt,
                                      int flags) {
-    if (!(flags & kKeepDirectory) && chdir(FileNameCodec::toBytes(panel.path).c_str()) != 0) {
+    const Westring directory = workingDirectory(panel);
+    if (!(flags & kKeepDirectory) && chdir(FileNameCodec::toBytes(directory).c_str()) != 0) {
         const int error = errno;
-        messageBox(Westring::fromUtf8(strerror(error)), panel.path);
+        messageBox(Westring::fromUtf8(strerror(error)), directory);
         return -1;
     }
     CConsole& console = *CConsole::current();
@@ -186,6 +189,20 @@ int CommandExecutor::runOnUserScreen(const Westring& line, TPanel& panel, const 
     panel.reread = true;
     if (panel.other) panel.other->reread = true;
     return result;
+}
+
+Westring CommandExecutor::workingDirectory(const TPanel& panel) {
+    if (!panel.inArchive()) return panel.path;
+    // The first real directory above the archive's root: the one that holds
+    // the outermost archive.
+    Westring path = panel.archive->rootPath();
+    while (path.length() > 1) {
+        path = PathName::directoryPart(path);
+        struct stat status {};
+        if (stat(FileNameCodec::toBytes(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            break;
+    }
+    return path;
 }
 
 Westring CommandExecutor::prompt(const TPanel& active, int columns) {

@@ -34,6 +34,9 @@ public:
     // first two characters when "PathPrompt" is off, shortened to half the
     // screen width minus 1, followed by ">".
     static Westring prompt(const TPanel& active, int columns);
+    // Where commands for the panel run: its directory, or in an archive
+    // panel the directory that holds the archive file.
+    static Westring workingDirectory(const TPanel& panel);
 
     // cd: the argument (quotes removed, "~" and "$NAME" expanded) taken
     // relative to the panel's directory. 0 or the error (shown to the user).

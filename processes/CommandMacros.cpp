@@ -1,13 +1,16 @@
 #include "processes/CommandMacros.h"
 
+#include "archives/ArchiveMemberCopy.h"
 #include "foundation/FileNameCodec.h"
 #include "panels/TPanel.h"
+#include "processes/CommandExecutor.h"
 #include "processes/ShellQuote.h"
 #include "processes/ShellQuoteState.h"
 #include "processes/TempList.h"
 #include "shell/EnvironmentTable.h"
 
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,16 @@ private:
     // A name or path as one word for the place in the template; one that
     // starts with "-" gets "./" so that no program reads it as an option.
     Westring word(const Westring& value) { return m_quotes.insert(ShellQuote::asArgument(value)); }
+    // The name of an entry of the panel as a command should see it: the
+    // local copy's path in an archive panel, else the name, or the full
+    // path when `full`.
+    Westring fileOf(TPanel* panel, const Westring& name, bool full);
+    // The tagged (or else the current) entries' names or paths.
+    std::vector<Westring> chosenFiles(TPanel* panel, bool fullPaths);
+    bool copiesMembers(const TPanel* panel) const {
+        return panel && panel->inArchive() && m_mode != CommandMacros::kScan;
+    }
+    Westring localCopy(TPanel& panel, const Westring& name);
     Westring directory(const TPanel* panel, bool finalSlash);
     Westring tagged(TPanel* panel, bool fullPaths, bool untag, int room);
     Westring listFile();
@@ -50,6 +63,15 @@ private:
     CommandMacros::Context& m_c;
     CommandMacros::Mode m_mode;
     ShellQuoteState m_quotes;
+    // The member copies this expansion made: the first file of a panel is
+    // the panel's member copy (put back if the command changes it), others
+    // are copies of their own.
+    struct Copy {
+        const TPanel* panel;
+        Westring name;
+        Westring path;
+    };
+    std::vector<Copy> m_copies;
     bool m_perFile = false;
     int m_error = 0;
     int m_length = 0;
@@ -83,14 +105,14 @@ int Expansion::macro(const Westring& text, int i, Westring& out) {
     const entry* otherEntry = currentEntry(m_c.other);
     switch (next) {
     case 0:
-        out = word(currentName(m_c));
+        out = word(fileOf(m_c.active, currentName(m_c), false));
         return i + 1;
     case L'f':
-        out = currentEntry(m_c.active) ? word(pathOf(*m_c.active, currentEntry(m_c.active)->name()))
+        out = currentEntry(m_c.active) ? word(fileOf(m_c.active, currentName(m_c), true))
                                        : Westring();
         return i + 2;
     case L'F':
-        out = otherEntry ? word(pathOf(*m_c.other, otherEntry->name())) : Westring();
+        out = otherEntry ? word(fileOf(m_c.other, Westring(otherEntry->name()), true)) : Westring();
         return i + 2;
     case L'l':
         out = tagged(m_c.active, after == L'f', m_mode != CommandMacros::kScan, kListLimit);
@@ -117,7 +139,8 @@ int Expansion::macro(const Westring& text, int i, Westring& out) {
     }
     case L't':
         m_perFile = true;
-        out = word(after == L'x' ? CommandMacros::withoutExtension(m_c.fileName) : m_c.fileName);
+        out = word(after == L'x' ? CommandMacros::withoutExtension(m_c.fileName)
+                                 : fileOf(m_c.active, m_c.fileName, false));
         return i + (after == L'x' ? 3 : 2);
     case L'x':
         out = word(CommandMacros::withoutExtension(currentName(m_c)));
@@ -129,30 +152,75 @@ int Expansion::macro(const Westring& text, int i, Westring& out) {
             out = Westring() + m_c.commandChar;
             return i + 2;
         }
-        out = word(currentName(m_c)); // the following character is kept
+        out = word(fileOf(m_c.active, currentName(m_c), false)); // the next character stays
         return i + 1;
     }
 }
 
+Westring Expansion::fileOf(TPanel* panel, const Westring& name, bool full) {
+    if (!panel || name.empty()) return name;
+    if (copiesMembers(panel)) return localCopy(*panel, name);
+    return full ? pathOf(*panel, name.c_str()) : name;
+}
+
+Westring Expansion::localCopy(TPanel& panel, const Westring& name) {
+    bool panelHasCopy = false;
+    for (const Copy& copy : m_copies) {
+        if (copy.panel == &panel && copy.name.sameAs(name)) return copy.path;
+        panelHasCopy = panelHasCopy || copy.panel == &panel;
+    }
+    const int index = panel.indexOf(name.c_str());
+    const entry* e = index >= 0 ? panel.entries[index] : nullptr;
+    if (!e || e->isParent()) return name;
+    Westring path;
+    if (!e->isDirectory() && !panelHasCopy) {
+        path = ArchiveMemberCopy::localFile(panel, name);
+    } else {
+        std::vector<Westring> paths;
+        if (ArchiveMemberCopy::localFiles(panel, {{name, e->isDirectory()}}, paths))
+            path = paths.front();
+    }
+    // The user has been told why; the command does not run.
+    if (path.empty()) m_error = ECANCELED;
+    m_copies.push_back({&panel, name, path});
+    return path;
+}
+
+std::vector<Westring> Expansion::chosenFiles(TPanel* panel, bool fullPaths) {
+    std::vector<Westring> files;
+    std::vector<ArchiveMemberCopy::Member> members;
+    for (int k = 0; k < panel->count; ++k) {
+        const entry* e = panel->entries[k];
+        if (panel->taggedCount > 0 ? !e->tagged : e != panel->current()) continue;
+        if (e->isParent() && copiesMembers(panel)) continue;
+        files.push_back(fullPaths ? pathOf(*panel, e->name()) : Westring(e->name()));
+        members.push_back({Westring(e->name()), e->isDirectory()});
+    }
+    if (!copiesMembers(panel) || members.empty()) return files;
+    if (members.size() == 1 && !members[0].directory) return {localCopy(*panel, members[0].name)};
+    if (!ArchiveMemberCopy::localFiles(*panel, members, files)) m_error = ECANCELED;
+    return files;
+}
+
+// An archive panel's directory exists only inside the archive: commands get
+// the directory they run in, the one that holds the archive.
 Westring Expansion::directory(const TPanel* panel, bool finalSlash) {
     if (!panel) return Westring();
-    Westring path = panel->path;
+    Westring path = panel->inArchive() ? CommandExecutor::workingDirectory(*panel) : panel->path;
     if (finalSlash && !path.endsWith(L"/")) path += L'/';
     return word(path);
 }
 
 Westring Expansion::tagged(TPanel* panel, bool fullPaths, bool untag, int room) {
     if (!panel) return Westring();
+    const std::vector<Westring> files = chosenFiles(panel, fullPaths);
     Westring out;
-    if (panel->taggedCount == 0) {
-        const entry* e = panel->current();
-        if (!e) return out;
-        return word(fullPaths ? pathOf(*panel, e->name()) : Westring(e->name()));
-    }
-    for (int k = 0; k < panel->count; ++k) {
+    if (m_error || panel->taggedCount == 0) return files.empty() ? out : word(files.front());
+    size_t next = 0;
+    for (int k = 0; k < panel->count && next < files.size(); ++k) {
         entry* e = panel->entries[k];
-        if (!e->tagged) continue;
-        const Westring name = word(fullPaths ? pathOf(*panel, e->name()) : Westring(e->name()));
+        if (!e->tagged || (e->isParent() && copiesMembers(panel))) continue;
+        const Westring name = word(files[next++]);
         if (!out.empty() && m_length + out.length() + 1 + name.length() > room) break;
         if (!out.empty()) out += L' ';
         out += name;
@@ -163,14 +231,9 @@ Westring Expansion::tagged(TPanel* panel, bool fullPaths, bool untag, int room) 
 }
 
 Westring Expansion::listFile() {
-    std::vector<Westring> names;
-    if (m_c.active && m_c.active->taggedCount > 0) {
-        for (int k = 0; k < m_c.active->count; ++k) {
-            if (m_c.active->entries[k]->tagged) names.emplace_back(m_c.active->entries[k]->name());
-        }
-    } else if (const entry* e = currentEntry(m_c.active)) {
-        names.emplace_back(e->name());
-    }
+    if (!m_c.active) return Westring();
+    const std::vector<Westring> names = chosenFiles(m_c.active, false);
+    if (m_error) return Westring();
     Westring path;
     m_error = TempList::write(names, path);
     return m_error ? Westring() : word(path);

@@ -18,7 +18,11 @@ class TPanel;
 //   !n  nothing                               expansion, without extension
 //   ! + any other character: the current name, the character kept.
 // Then "$NAME" in the template's own text is replaced from the environment
-// tables (unknown names stay).
+// tables (unknown names stay). In an archive panel the file macros (!, !f,
+// !F, !t, !l, !lf, !L, !Lf, !@) name local copies of the members, taken out
+// of the archive into a private temporary directory, since the members'
+// own paths do not exist; !p, !s, !P and !S name the directory that holds
+// the archive, where commands for the panel run.
 //
 // Every name and path inserted is quoted for the shell at its place in the
 // template (ShellQuoteState: inside quotes, $(...), backticks, after a

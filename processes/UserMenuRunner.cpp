@@ -36,7 +36,8 @@ std::vector<Westring> namesFor(const TPanel& panel, bool perFile) {
 class EntryRun {
 public:
     EntryRun(TPanel& active, const UserMenuRunner::Ask& ask)
-        : m_panel(active), m_directory(active.path) {
+        : m_panel(active), m_start(CommandExecutor::workingDirectory(active)),
+          m_directory(m_start) {
         m_context.active = &active;
         m_context.other = active.other;
         m_context.commandChar =
@@ -55,6 +56,7 @@ private:
 
     TPanel& m_panel;
     CommandMacros::Context m_context;
+    Westring m_start;
     Westring m_directory;
 };
 
@@ -101,7 +103,7 @@ bool EntryRun::changeWorkingDirectory(const Westring& argument) {
 }
 
 void EntryRun::finish() {
-    if (!m_directory.sameAs(m_panel.path)) {
+    if (!m_directory.sameAs(m_start)) {
         m_panel.previousPath = m_panel.path;
         m_panel.path = m_directory;
         m_panel.quickSearch.clear();

@@ -12,10 +12,12 @@ const char* const kArchiverNames[TArchiverDefinition::kCount] = {
 
 // Extract, ExtractListfileSwitch, Compress, CompressListfileSwitch, Delete,
 // CompressDirSpec, ExtractDirSpec. The directory specs hold a real backslash.
+// The lha commands take Unix-style commands: a "/s" after them would be read
+// as the archive's name; "f" extracts without asking about existing files.
 const char* const kArchiverDefaults[TArchiverDefinition::kCount][7] = {
     {"unzip --z", "", "zip -r", "-@ < ", "zip -d", "! !\\*", "!\\*"},
     {"rar x -std", "@", "rar a -std -r", "@", "rar d -std -r", "!\\*", "!\\*"},
-    {"lha x /s", "", "lha a /s /e", "", "lha d /s", "!\\*", "!\\*"},
+    {"lha xf", "", "lha a", "", "lha d", "!\\*", "!\\*"},
     {"arj x", "!", "arj a -r", "!", "arj d", "!\\*.*", "!\\*.*"},
     {"unace x", "@", "unace a -r", "@", "unace d", "!", "!"},
     {"ha x", "", "ha ar", "", "ha d", "!\\*", "!\\*"},

@@ -33,6 +33,17 @@ uint32_t crc32(const std::string& data) {
     return ~crc;
 }
 
+// The CRC-16 that lha keeps of a member's data.
+uint32_t crc16(const std::string& data) {
+    uint32_t crc = 0;
+    for (unsigned char c : data) {
+        crc ^= c;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    return crc;
+}
+
 std::string storedPath(const BuiltMember& m) {
     return m.directory && (m.path.empty() || m.path.back() != '/') ? m.path + "/" : m.path;
 }
@@ -247,9 +258,13 @@ std::string ArchiveBuilder::lha(const std::vector<BuiltMember>& members, int lev
             std::string stored = m.path;
             header += char(stored.size());
             header += stored;
-            put16(header, 0);
+            put16(header, crc16(m.data));
+            // Level 0 is what lha programs read: its checksum is right.
+            unsigned sum = 0;
+            for (unsigned char c : header)
+                sum += c;
             out += char(header.size());
-            out += char(0);
+            out += char(sum & 0xFF);
             out += header + m.data;
         } else if (level == 1) {
             std::string extended = lhaExtendedHeaders(directory, "");

@@ -1,79 +1,20 @@
 #include "archives/ArchiveOperations.h"
 #include "archives/ArchiveMemberCopy.h"
 #include "archives/ArchiveType.h"
-#include "archives/CArchive.h"
-#include "console/KeyCodes.h"
-#include "tests/app/AppFixture.h"
-#include "tests/archives/ArchiveBuilder.h"
-#include "tests/archives/ListingHelpers.h"
-
 #include "panels/PanelNavigation.h"
+#include "tests/archives/ArchiveAppTest.h"
+#include "tests/archives/ArchiveBuilder.h"
 
-#include <algorithm>
-#include <dirent.h>
+#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utime.h>
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// The real archivers run on a pseudo-terminal, as the user would see them.
-// Left panel: tree/ with sample.zip and sample.tar; right panel: dest/.
-class ArchiveOperationsTest : public test::AppTest {
-protected:
-    ArchiveOperationsTest() {
-        char* cwd = getcwd(nullptr, 0);
-        m_cwd = cwd ? cwd : "/";
-        free(cwd);
-        setenv("SHELL", "/bin/sh", 1);
-        setenv("TMP", m_temp.path().c_str(), 1);
-        alarm(120);
-    }
-    ~ArchiveOperationsTest() override {
-        alarm(0);
-        unsetenv("TMP");
-        if (chdir(m_cwd.c_str()) != 0) ADD_FAILURE() << "cannot return to " << m_cwd;
-    }
-    void SetUp() override {
-        m_root.write("tree/sample.zip", test::readFile(test::fixture("sample.zip")));
-        m_root.write("tree/sample.tar", test::readFile(test::fixture("sample.tar")));
-        m_dest = m_root.mkdir("dest");
-        start({"-r", m_dest});
-    }
-    void enter(const char* archive) {
-        cursorTo(archive);
-        keys({kbEnter});
-        ASSERT_TRUE(active().inArchive());
-    }
-    // The files of an archive as the listing reads them.
-    Lines filesOf(const std::string& path) {
-        CArchive archive;
-        if (archive.open(Westring::fromUtf8(path.c_str())) != 0) return {"(no archive)"};
-        return test::files(archive);
-    }
-    // The names in a directory, "." names left out.
-    Lines namesIn(const std::string& dir) {
-        Lines out;
-        DIR* d = opendir(dir.c_str());
-        for (dirent* e = d ? readdir(d) : nullptr; e; e = readdir(d))
-            if (e->d_name[0] != '.') out.push_back(e->d_name);
-        if (d) closedir(d);
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-    void tag(std::initializer_list<const char*> names) {
-        for (const char* n : names) {
-            cursorTo(n);
-            keys({kbIns});
-        }
-    }
-    std::string m_cwd;
-    std::string m_dest;
-    test::TempDir m_temp;
-};
+class ArchiveOperationsTest : public test::ArchiveAppTest {};
 
 TEST_F(ArchiveOperationsTest, F5ExtractsTheMemberUnderTheCursorIntoTheOtherPanel) {
     enter("sample.zip");
@@ -150,7 +91,6 @@ TEST_F(ArchiveOperationsTest, DeletingTheLastMemberLeavesTheArchive) {
 }
 
 TEST_F(ArchiveOperationsTest, ShiftF7CreatesAnArchiveOfEveryTypeWithAWriter) {
-    settings().Archivers[kArchiveSevenZip].Compress = "7zz a";
     struct Case {
         int type;
         const char* file;
@@ -168,6 +108,28 @@ TEST_F(ArchiveOperationsTest, ShiftF7CreatesAnArchiveOfEveryTypeWithAWriter) {
         Lines files = test::files(archive);
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(files[0].substr(0, 1), "a");
+    }
+}
+
+// Debian names the programs of the 7z and lha templates "7zz" and "lhasa";
+// the default templates find them and speak their syntax.
+TEST_F(ArchiveOperationsTest, The7zAndLhaDefaultsExtractWithDebiansArchivers) {
+    test::TempDir src;
+    src.mkdir("docs");
+    src.write("docs/readme.txt", "hello\n");
+    std::string pack = "cd '" + src.path() + "' && 7zz a -bd '" + m_tree + "/s.7z' docs >/dev/null";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    m_root.write("tree/s.lzh", test::ArchiveBuilder::lha({{"docs/readme.txt", "hello\n"}}, 0));
+    keys({kbCtrl('r')});
+    for (const char* archive : {"s.7z", "s.lzh"}) {
+        SCOPED_TRACE(archive);
+        enter(archive);
+        cursorTo("docs");
+        keys({kbF5, kbEnter});
+        EXPECT_EQ(test::readFile(m_dest + "/docs/readme.txt"), "hello\n");
+        std::remove((m_dest + "/docs/readme.txt").c_str());
+        rmdir((m_dest + "/docs").c_str());
+        keys({kbCtrlPgUp});
     }
 }
 

@@ -47,8 +47,11 @@ Westring shellQuote(const Westring& text) {
     return out + L"'";
 }
 
+// A PATH with zip and 7zip's "7zz" only.
 Westring findOnlyZip(const Westring& name) {
-    return name.sameAs(L"zip") ? Westring(L"/usr/bin/zip") : Westring();
+    for (const wchar_t* known : {L"zip", L"7zz"})
+        if (name.sameAs(known)) return Westring(L"/usr/bin/") + known;
+    return Westring();
 }
 
 class ArchiverCommandTest : public ::testing::Test {
@@ -102,6 +105,10 @@ TEST_F(ArchiverCommandTest, TemplatesTakeTheArchiveAndTheFilesQuotedWhole) {
 TEST_F(ArchiverCommandTest, TheProgramIsFoundAlongThePath) {
     EXPECT_EQ(u(ArchiverCommand::resolveProgram(L"zip -r")), "'/usr/bin/zip' -r");
     EXPECT_EQ(u(ArchiverCommand::resolveProgram(L"rar a -std")), "rar a -std");
+    EXPECT_EQ(u(ArchiverCommand::resolveProgram(L"7z x")), "'/usr/bin/7zz' x")
+        << "Debian's name for the program";
+    EXPECT_EQ(u(ArchiverCommand::resolveProgram(L"7za x")), "7za x")
+        << "only the default programs have other names";
 }
 
 TEST_F(ArchiverCommandTest, EntriesAreNamedByTheDirectorySpec) {
@@ -165,6 +172,20 @@ TEST_F(ArchiverCommandTest, LongTaggedListsAreSplitAtTheLineLimit) {
     for (const std::string& name : names)
         EXPECT_NE(all.find("'" + name + "'"), std::string::npos) << name;
     EXPECT_EQ(result, 2);
+    // Members named for a command's local copies are split the same way.
+    Recorder::lines.clear();
+    std::vector<Westring> words;
+    for (const std::string& name : names)
+        words.push_back(ArchiverCommand::word(Westring::fromUtf8(name.c_str())));
+    ArchiverRun::runWords(zip.Extract, L"/t/a.zip", words, m_panel);
+    ASSERT_GE(Recorder::lines.size(), 2u);
+    all.clear();
+    for (const std::string& line : Recorder::lines) {
+        EXPECT_LE(line.size(), size_t(ArchiverRun::kMaxLine));
+        all += line;
+    }
+    for (const std::string& name : names)
+        EXPECT_NE(all.find("'" + name + "'"), std::string::npos) << name;
 }
 
 TEST_F(ArchiverCommandTest, TemporaryNamesAreNewPrivateAndRemoved) {
