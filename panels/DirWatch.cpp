@@ -234,7 +234,9 @@ bool DirWatch::followNotify(Shared& shared) {
         const int error = errno;
         close(fd);
         if (error != ENOENT && error != ENOTDIR) return false;
-        shared.report(kGone);
+        // A file with no directory on disk (an archive inside an archive)
+        // has nothing to follow.
+        if (!shared.file) shared.report(kGone);
         shared.setMethod(kNotify);
         return true;
     }
