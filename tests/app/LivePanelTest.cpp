@@ -18,14 +18,6 @@ protected:
         DirWatch::pollMs = DirWatch::kPollMs;
     }
 
-    // What the main loop does between key waits, until `done` or five seconds.
-    template <typename Done> void followUntil(Done done) {
-        for (int i = 0; i < 250 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            loop().followChanges();
-            run();
-        }
-    }
     bool shows(const char* entryName) {
         return panel(0).indexOf(Westring::fromUtf8(entryName).c_str()) >= 0;
     }
@@ -77,11 +69,8 @@ TEST_F(LivePanelTest, WithAutoRefreshOffNothingChangesUntilCtrlR) {
     start();
     settings().AutoRefresh = false;
     m_root.write("tree/new.txt", "n");
-    for (int i = 0; i < 10; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        loop().followChanges();
-        run();
-    }
+    int waited = 0;
+    followUntil([&] { return ++waited > 10; });
     EXPECT_FALSE(shows("new.txt"));
     keys({kbCtrl('r')});
     EXPECT_TRUE(shows("new.txt"));

@@ -6,9 +6,7 @@
 #include "panels/CTreeSet.h"
 #include "panels/TreePanel.h"
 
-#include <chrono>
 #include <sys/stat.h>
-#include <thread>
 
 namespace {
 
@@ -113,11 +111,7 @@ TEST_F(TreeCommandsTest, TreePanelFollowsADirectoryMadeElsewhere) {
     loop().setPanelVisible(1, false);
     run();
     m_root.mkdir("tree/gamma");
-    for (int i = 0; i < 250 && panel(0).indexOf(L"gamma") < 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        loop().followChanges();
-        run();
-    }
+    followUntil([&] { return panel(0).indexOf(L"gamma") >= 0; });
     EXPECT_GE(panel(0).indexOf(L"gamma"), 0);
     EXPECT_TRUE(inTree(m_tree + "/gamma"));
 }

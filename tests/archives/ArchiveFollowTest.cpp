@@ -4,10 +4,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/archives/ArchiveBuilder.h"
 
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <thread>
 
 namespace {
 
@@ -15,13 +12,6 @@ class ArchiveFollowTest : public test::AppTest {
 protected:
     std::string archivePath() { return m_tree + "/follow.zip"; }
     bool lists(const wchar_t* member) { return active().indexOf(member) >= 0; }
-    template <typename Done> void followUntil(Done done) {
-        for (int i = 0; i < 250 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            loop().followChanges();
-            run();
-        }
-    }
 };
 
 // Written to a new name and renamed over the old one, as archivers do.
