@@ -8,6 +8,7 @@
 #include <mutex>
 #include <poll.h>
 #include <string>
+#include <system_error>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -185,11 +186,17 @@ DirWatch::Change DirWatch::changed(const Westring& path, Kind kind) {
         shared->name = shared->target.substr(shared->target.rfind('/') + 1);
         shared->network = countsAsNetwork;
         shared->pollMs = pollMs;
+        // File times come from a coarse clock, or from a server's: a second
+        // of slack costs at most one needless read.
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
-        shared->sinceNs = nanoseconds(now) - 1000000000; // a read takes up to this long
+        shared->sinceNs = nanoseconds(now) - 1000000000;
+        try {
+            std::thread(run, shared).detach();
+        } catch (const std::system_error&) {
+            return kQuiet; // no thread to be had: the panel is not followed
+        }
         m_shared = shared;
-        std::thread(run, shared).detach();
         // Normally the watch is in place at once, before the read that
         // follows; a file system slow to answer is not waited for long.
         std::unique_lock<std::mutex> lock(shared->mutex);
