@@ -76,6 +76,20 @@ TEST_F(LivePanelTest, WithAutoRefreshOffNothingChangesUntilCtrlR) {
     EXPECT_TRUE(shows("new.txt"));
 }
 
+// The information panel counts the files of the other panel's directory.
+TEST_F(LivePanelTest, TheInformationPanelFollowsTheDirectoryItDescribes) {
+    start();
+    cursorTo("alpha");
+    keys({kbCtrlPgDn, kbCtrl('l')});
+    const auto infoShows = [&](const char* text) {
+        return m_screen.text(40, 0, 79, 22).find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(infoShows("1 file uses")) << m_screen.text(40, 0, 79, 22);
+    m_root.write("tree/alpha/two.txt", "2");
+    followUntil([&] { return infoShows("2 files use"); });
+    EXPECT_TRUE(infoShows("2 files use")) << m_screen.text(40, 0, 79, 22);
+}
+
 // Unwatched while hidden, the panel reads its directory again once shown.
 TEST_F(LivePanelTest, APanelShownAgainShowsWhatChangedWhileHidden) {
     start();
