@@ -91,7 +91,10 @@ void MainLoop::updatePanels() {
             PanelWindow::open(panel);
             setRedraw(kRedrawAll);
         }
-        if (panel.reread) PanelReader::read(panel);
+        if (!panel.reread) continue;
+        // The read sees the changes told so far (a tree reads only itself).
+        if (panel.style != Settings::kStyleTree) m_watches[side].discardPending();
+        PanelReader::read(panel);
     }
     if (settings().Clock && !m_clock.shown()) m_clock.show(m_console);
 }

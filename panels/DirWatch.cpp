@@ -215,6 +215,12 @@ DirWatch::Change DirWatch::changed(const Westring& path, Kind kind) {
     return change;
 }
 
+void DirWatch::discardPending() {
+    if (!m_shared) return;
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    if (m_shared->pending == kChanged) m_shared->pending = kQuiet;
+}
+
 DirWatch::Method DirWatch::method() const {
     if (!m_shared) return kNone;
     std::lock_guard<std::mutex> lock(m_shared->mutex);

@@ -48,6 +48,8 @@ public:
     // a file the directory holding it is watched, so that a file replaced
     // by a rename is followed too; a file never answers kGone.
     Change changed(const Westring& path, Kind kind = kDirectory);
+    // Drops the changes told so far: a read is about to see them.
+    void discardPending();
     // How the current path is watched.
     Method method() const;
     // The path watched (empty: none).
