@@ -58,7 +58,7 @@ void touchFile(const std::string& path) {
 pid_t startChurn(const std::string& directory) {
     pid_t child = fork();
     if (child != 0) return child;
-    for (long i = 0;; ) {
+    for (long i = 0;;) {
         double slice = now();
         for (int k = 0; k < 100; ++k, ++i) {
             touchFile(directory + "/churn" + std::to_string(i));
@@ -228,8 +228,7 @@ int touchLatency(int runs) {
     }
     std::filesystem::remove_all(directory);
     std::printf("touch_runs %zu\ntouch_latency_median_ms %.1f\ntouch_latency_max_ms %.1f\n",
-                latencies.size(), percentile(latencies, 0.5) * 1e3,
-                percentile(latencies, 1) * 1e3);
+                latencies.size(), percentile(latencies, 0.5) * 1e3, percentile(latencies, 1) * 1e3);
     return 0;
 }
 

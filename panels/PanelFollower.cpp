@@ -21,7 +21,8 @@ void PanelFollower::follow(TPanel& panel, DirWatch::Change change) {
         return;
     }
     if (panel.reread) return; // a read is due anyway
-    panel.lastReadPath = panel.path; // the read keeps tags and the cursor's entry
+    // The read keeps the tags and the cursor's entry.
+    panel.lastReadPath = panel.path;
     panel.reread = true;
 }
 
