@@ -4,6 +4,7 @@
 #include "panels/DirWatch.h"
 
 #include <chrono>
+#include <cstdio>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -54,6 +55,33 @@ protected:
 TEST_F(LivePanelTest, FilesMadeAndRemovedElsewhereShowWithCursorAndTagsKept) {
     start();
     expectMadeAndRemovedShowWithCursorAndTagsKept();
+}
+
+// A directory longer than a page, scrolled: the first visible row stays
+// while the cursor's entry moves within the page, and when the entry goes,
+// the cursor takes the one that now stands in its row.
+TEST_F(LivePanelTest, TheFirstVisibleRowStaysWhileTheListChangesAround) {
+    for (int i = 0; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%03d", i);
+        m_root.write(std::string("tree/") + name, "");
+    }
+    start();
+    cursorTo("f150"); // on the last row of the page
+    keys({kbUp, kbUp, kbUp, kbUp, kbUp});
+    ASSERT_EQ(name(), "f145");
+    const int top = active().top;
+    ASSERT_GT(top, 0);
+    m_root.write("tree/f000a", ""); // sorts before the cursor, above the page
+    followUntil([&] { return shows("f000a"); });
+    EXPECT_EQ(name(), "f145");
+    EXPECT_EQ(active().top, top);
+    const int row = active().cursorRow;
+    ASSERT_EQ(unlink((m_tree + "/f145").c_str()), 0);
+    followUntil([&] { return !shows("f145"); });
+    EXPECT_EQ(name(), "f146");
+    EXPECT_EQ(active().top, top);
+    EXPECT_EQ(active().cursorRow, row);
 }
 
 // A directory on a network file system is polled; the seam makes the
