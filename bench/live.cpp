@@ -179,6 +179,11 @@ int churn(double seconds) {
     }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    // The churn reached: the highest number it made, each made and deleted.
+    long made = 0;
+    for (const auto& item : std::filesystem::directory_iterator(directory))
+        made = std::max(made, std::atol(item.path().filename().c_str() + 5) + 1);
+    std::printf("churn_changes_per_second %.0f\n", 2.0 * double(made) / seconds);
     std::filesystem::remove_all(directory);
     return 0;
 }

@@ -20,8 +20,8 @@ touch=$("$program" touch "$runs")
 field() { awk -v k="$1" '$1 == k {print $2}' <<<"$2"; }
 
 printf 'load average %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf 'churn for %s s: %s re-reads (%s a second), shortest gap %s ms (target >= 200)\n' \
-  "$(field churn_seconds "$churn")" "$(field rereads "$churn")" \
+printf 'churn of %s creates and deletes a second for %s s: %s re-reads (%s a second), shortest gap %s ms (target >= 200)\n' \
+  "$(field churn_changes_per_second "$churn")" "$(field churn_seconds "$churn")" "$(field rereads "$churn")" \
   "$(field rereads_per_second "$churn")" "$(field shortest_gap_ms "$churn")"
 printf '  a read: median %s ms, max %s ms (%s entries)\n' "$(field read_median_ms "$churn")" \
   "$(field read_max_ms "$churn")" "$(field entries "$churn")"
