@@ -10,6 +10,7 @@
 #include "console/Win.h"
 #include "dialogs/ShortenPath.h"
 #include "panels/PanelCommands.h"
+#include "panels/PanelFollower.h"
 #include "panels/PanelReader.h"
 #include "panels/PanelWindow.h"
 #include "panels/QuickSearch.h"
@@ -78,6 +79,11 @@ void MainLoop::setActiveSide(int side) {
 }
 
 void MainLoop::updatePanels() {
+    // Only here and in the wait for a key, the loop's own steps: never
+    // while a dialog, a menu or a file operation runs its own loop. First,
+    // so that what it marks is read below and a panel that moved starts
+    // watching its new directory before the read.
+    followChanges();
     for (int side = 0; side < 2; ++side) {
         TPanel& panel = m_panels[side];
         if (!panel.visible) continue;
@@ -85,9 +91,11 @@ void MainLoop::updatePanels() {
             PanelWindow::open(panel);
             setRedraw(kRedrawAll);
         }
-        if (panel.reread) PanelReader::read(panel);
+        if (!panel.reread) continue;
+        // The read sees the changes told so far (a tree reads only itself).
+        if (panel.style != Settings::kStyleTree) m_watches[side].discardPending();
+        PanelReader::read(panel);
     }
-    followChanges(); // a panel that moved starts watching its new directory
     if (settings().Clock && !m_clock.shown()) m_clock.show(m_console);
 }
 
@@ -152,31 +160,50 @@ uint32_t MainLoop::readCode() {
         return code;
     }
     m_console.setCursorSize(CConsole::kNormalCursor);
-    // Waiting for a key is cut into short waits while the panels follow
-    // the file system, so a change made elsewhere shows without a key.
-    const int wait = settings().AutoRefresh ? kFollowMs : -1;
-    uint32_t code = getKey(&m_mouse, wait);
-    if (code == kbNone && wait > 0) followChanges();
+    // While the panels follow the file system, the wait for a key is cut
+    // into short steps that look for changes made elsewhere; one ends the
+    // wait, so that the loop reads and shows it without a key.
+    uint32_t code;
+    for (;;) {
+        const int step = settings().AutoRefresh ? kFollowMs : -1;
+        code = getKey(&m_mouse, step);
+        if (code != kbNone || step < 0 || followChanges()) break;
+    }
     m_console.setCursorSize(0);
     return code;
 }
 
-void MainLoop::followChanges() {
-    if (!settings().AutoRefresh) return;
+bool MainLoop::followChanges() {
+    bool any = false;
     for (int side = 0; side < 2; ++side) {
         TPanel& panel = m_panels[side];
-        bool files = panel.visible && panel.kind == kPanelFiles && !panel.inArchive();
-        if (m_watches[side].changed(files ? panel.path : Westring()) && !panel.reread) {
-            panel.lastReadPath = panel.path; // a re-read keeps tags and cursor entry
-            panel.reread = true;
-        }
+        const Westring target = watchedPath(panel);
+        // A list read while nothing watched it (the panel hidden, or
+        // AutoRefresh off) may be out of date by now.
+        if (!target.empty() && !target.sameAs(m_watches[side].path()) && !panel.reread &&
+            panel.style != Settings::kStyleTree)
+            PanelFollower::follow(panel, DirWatch::kChanged);
+        DirWatch::Kind kind = panel.inArchive() ? DirWatch::kFile : DirWatch::kDirectory;
+        DirWatch::Change change = m_watches[side].changed(target, kind);
+        if (change == DirWatch::kQuiet) continue;
+        PanelFollower::follow(panel, change);
+        any = true;
     }
+    return any;
+}
+
+// A visible file panel watches its directory; inside an archive, the
+// archive's file. Nothing is watched with AutoRefresh off.
+Westring MainLoop::watchedPath(const TPanel& panel) {
+    if (!settings().AutoRefresh || !panel.visible || panel.kind != kPanelFiles) return Westring();
+    return panel.inArchive() ? panel.archive->rootPath() : panel.path;
 }
 
 void MainLoop::dispatch(uint32_t code) {
     if (code == kbNone) return;
     if (code == kbModifierChange) return; // the label row follows on the next draw
     Westring before[2] = {m_panels[0].path, m_panels[1].path};
+    PanelFollower::keyPressed(m_panels);
     if (code == kbPointer) {
         MouseCommands::handle(*this, m_mouse);
     } else if (!continueQuickSearch(code) && preprocess(code) && !insertCharacter(code)) {

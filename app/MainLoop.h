@@ -69,10 +69,12 @@ public:
     void rebuildPanelWindows();
     // Shows or hides a panel, keeping a valid active panel.
     void setPanelVisible(int side, bool visible);
-    // Marks for a re-read each visible file panel whose directory another
-    // program changed (with AutoRefresh on); called between key waits.
-    void followChanges();
-    static constexpr int kFollowMs = 200;
+    // Marks for a re-read each visible file panel whose directory (or
+    // archive file) another program changed, with AutoRefresh on; called
+    // between key waits. True when a panel has something new to show.
+    bool followChanges();
+    // How often a wait for a key looks for such changes.
+    static constexpr int kFollowMs = 50;
 
 private:
     void updateMenuMarks();
@@ -89,6 +91,7 @@ private:
     bool insertCharacter(uint32_t code);
     void dispatchAltCharacter(uint32_t code);
     void rememberDirectories(const Westring (&before)[2]);
+    static Westring watchedPath(const TPanel& panel);
 
     CConsole& m_console;
     TPanel* m_panels;

@@ -282,6 +282,11 @@ Westring PanelPainter::statusText() {
     if (m_panel.readError)
         return m_panel.readError == 0x40000002 ? Westring(L" No disk in drive")
                                                : Westring(L" Error reading drive");
+    if (!m_panel.notice.empty()) {
+        Westring text = m_panel.notice;
+        shortenPath(text, m_inner);
+        return text;
+    }
     if (!m_panel.quickSearch.empty()) {
         Westring text = Westring(L"Search: ") + m_panel.quickSearch;
         if (text.length() > m_inner) text = text.substr(text.length() - m_inner);

@@ -282,6 +282,12 @@ bool PanelReader::scan(TPanel& panel, DirReadFeedback& feedback, uint64_t& files
     entry* e = nullptr;
     int code = source.open(e);
     if (code == EntrySource::kBroken) return leaveUnread(panel, feedback);
+    if (code == ENOENT && !panel.archive && !panel.isRoot()) {
+        feedback.disarmBreak();
+        feedback.stop();
+        leaveMissing(panel);
+        return false;
+    }
     if (code != 0 && code != kScanEnd && code != ENOENT) {
         feedback.disarmBreak();
         feedback.stop();
@@ -320,6 +326,15 @@ bool PanelReader::leaveUnread(TPanel& panel, DirReadFeedback& feedback) {
     panel.top = panel.cursorRow = 0;
     panel.reread = !before.sameAs(panel.previousPath);
     return false;
+}
+
+void PanelReader::leaveMissing(TPanel& panel) {
+    panel.notice = Westring(L"Directory no longer exists: ") + panel.path;
+    panel.lastReadPath.clear();
+    panel.previousPath = panel.path;
+    panel.path = parentOf(panel.path);
+    panel.top = panel.cursorRow = 0;
+    panel.reread = panel.redraw = true;
 }
 
 bool PanelReader::handleError(TPanel& panel, DirReadFeedback& feedback, int code) {

@@ -30,6 +30,10 @@ public:
     // The mount holding path: file-system type and mount path (both empty
     // when none is known). The mount table is re-read when it changes.
     static void lookupMount(const Westring& path, Westring& type, Westring& mountPath);
+    // The panel's directory was removed or unmounted: the panel moves to
+    // its parent (read next; further up while that is gone too), and its
+    // status line says so.
+    static void leaveMissing(TPanel& panel);
     // The parent of an absolute path ("/" for "/x").
     static Westring parentOf(const Westring& path);
 

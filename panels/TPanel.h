@@ -59,6 +59,7 @@ public:
     int style = 1;
     Westring filter;
     int readError = 0;
+    Westring notice; // said once in the status line, until the next key
     Westring fileSystemType; // of the mount holding the directory (at most 20 characters)
     Westring mountPath;
 

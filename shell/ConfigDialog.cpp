@@ -51,6 +51,7 @@ const SwitchRow kSwitchRows[] = {
     {"Use X clipboard", 2, &Settings::PMClip},
     {"ESC Panel Switch", 3, &Settings::EscPanelSwitch},
     {"Size Count Pause", 4, &Settings::SizeCountPause},
+    {"Auto refresh", 5, &Settings::AutoRefresh},
 };
 
 struct NumberRow {

@@ -24,7 +24,7 @@ public:
     int execute();
 
 private:
-    static constexpr int kSwitchCount = 4;
+    static constexpr int kSwitchCount = 5;
     void build();
     void commit();
 

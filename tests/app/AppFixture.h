@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace test {
@@ -89,6 +91,15 @@ protected:
         run();
     }
     void run() { m_application->loop().runQueued(); }
+    // What the main loop does while it waits for a key, until `done` or
+    // five seconds.
+    template <typename Done> void followUntil(Done done) {
+        for (int i = 0; i < 250 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            loop().followChanges();
+            run();
+        }
+    }
 
     MainLoop& loop() { return m_application->loop(); }
     TPanel& panel(int side) { return m_application->panel(side); }

@@ -102,6 +102,20 @@ TEST_F(TreeCommandsTest, TreeStylePanelLeadsTheOtherPanel) {
     EXPECT_EQ(loop().activeSide(), 1) << "Enter goes over to the file list";
 }
 
+// With the file list hidden, the tree alone sees the new directory, from
+// its own watch of the directory under its cursor.
+TEST_F(TreeCommandsTest, TreePanelFollowsADirectoryMadeElsewhere) {
+    start();
+    keys({MenuCode::kTreeLeft});
+    ASSERT_EQ(name(), "tree");
+    loop().setPanelVisible(1, false);
+    run();
+    m_root.mkdir("tree/gamma");
+    followUntil([&] { return panel(0).indexOf(L"gamma") >= 0; });
+    EXPECT_GE(panel(0).indexOf(L"gamma"), 0);
+    EXPECT_TRUE(inTree(m_tree + "/gamma"));
+}
+
 TEST_F(TreeCommandsTest, CtrlQAndF3CountDirectorySizes) {
     m_root.write("tree/alpha/two.txt", std::string(99, 'x'));
     m_root.mkdir("tree/beta/deeper");

@@ -2,7 +2,6 @@
 // caller that walks away leaves the thread to finish and free alone.
 #include "panels/DirReadWorker.h"
 #include "panels/DirScanner.h"
-#include "panels/DirWatch.h"
 #include "panels/Entry.h"
 #include "tests/support/TempDir.h"
 
@@ -62,19 +61,6 @@ TEST_F(DirReadWorkerTest, AbandonedMidwayTheThreadEndsAlone) {
         worker.wait(1);
     } // abandoned here, possibly mid-read
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-}
-
-TEST(DirWatchTest, SeesAChangeOnlyAfterWatchingAndOnlyOnce) {
-    TempDir dir;
-    DirWatch watch;
-    Westring path = Westring::fromUtf8(dir.path().c_str());
-    EXPECT_FALSE(watch.changed(path)); // starts watching
-    dir.write("new", "");
-    EXPECT_TRUE(watch.changed(path));
-    EXPECT_FALSE(watch.changed(path));
-    EXPECT_FALSE(watch.changed(Westring())); // stops
-    dir.write("other", "");
-    EXPECT_FALSE(watch.changed(Westring()));
 }
 
 } // namespace

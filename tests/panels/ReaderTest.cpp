@@ -211,16 +211,21 @@ TEST_F(ReaderTest, FileThatIsNotADirectoryMovesToParentWithMessage) {
     EXPECT_EQ(utf8(readErrorText(ENOTDIR)), std::string(strerror(ENOTDIR)) + " (20)");
 }
 
-TEST_F(ReaderTest, VanishedDirectoryShowsOnlyParent) {
-    std::string gone = dir.mkdir("gone");
+// Two levels go at once: the panel climbs past both, with no box, and its
+// status line names what it left.
+TEST_F(ReaderTest, VanishedDirectoryMovesToTheNearestParentLeft) {
+    dir.mkdir("gone/deeper");
+    std::string deeper = dir.path() + "/gone/deeper";
     TPanel panel;
-    readInto(panel, gone);
-    rmdir(gone.c_str());
+    readInto(panel, deeper);
+    ASSERT_EQ(rmdir(deeper.c_str()), 0);
+    ASSERT_EQ(rmdir((dir.path() + "/gone").c_str()), 0);
     PanelReader::read(panel, feedback);
     EXPECT_TRUE(feedback.errors.empty());
-    EXPECT_EQ(names(panel), Names{".."});
-    EXPECT_EQ(PanelNavigation::toParent(panel), 0);
     EXPECT_EQ(utf8(panel.path), dir.path());
+    EXPECT_EQ(panel.indexOf(L"gone"), -1);
+    EXPECT_GE(panel.count, 1);
+    EXPECT_EQ(utf8(panel.notice), "Directory no longer exists: " + dir.path() + "/gone");
 }
 
 TEST_F(ReaderTest, UnreadableDirectoryMovesToParent) {

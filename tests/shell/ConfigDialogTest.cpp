@@ -25,6 +25,7 @@ TEST_F(ConfigDialogTest, ShowsEveryFieldInItsPlace) {
     s.TimeMode = 24;
     s.PMClip = false;
     s.AutoSave = true;
+    s.AutoRefresh = false;
     CConfigDialog dialog(s);
     EXPECT_EQ(screenText(2, 0, 77, 18), picture(R"(
 ╔═════════════════════════════ Configuration ══════════════════════════════╗
@@ -33,7 +34,7 @@ TEST_F(ConfigDialogTest, ShowsEveryFieldInItsPlace) {
 ║          Alternate Viewer: pager                  [ ]  Use X clipboard   ║
 ║                    Editor:                        [ ]  ESC Panel Switch  ║
 ║          Alternate Editor: editor                 [ ]  Size Count Pause  ║
-║                                                                          ║
+║                                                   [ ]  Auto refresh      ║
 ║    Left Startup Directory:                                Lines 50       ║
 ║   Right Startup Directory:                              Columns 0        ║
 ║                                                    Scroll Delay 0        ║
@@ -55,6 +56,7 @@ TEST_F(ConfigDialogTest, OkKeepsTheEdits) {
     pushText("less"); // the Viewer field has the focus
     click(52, 1);     // Auto Save
     click(52, 2);     // Use X clipboard
+    click(52, 5);     // Auto refresh
     click(62, 11);    // 24 HR
     click(66, 7);     // Columns
     pushText("132");
@@ -63,6 +65,7 @@ TEST_F(ConfigDialogTest, OkKeepsTheEdits) {
     EXPECT_TRUE(s.Viewer.sameAs(L"less"));
     EXPECT_TRUE(s.AutoSave);
     EXPECT_FALSE(s.PMClip);
+    EXPECT_FALSE(s.AutoRefresh);
     EXPECT_EQ(24, s.TimeMode);
     EXPECT_EQ(132, s.Columns);
 }
