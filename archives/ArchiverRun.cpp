@@ -1,6 +1,7 @@
 #include "archives/ArchiverRun.h"
 
 #include "archives/ArchiveHooks.h"
+#include "archives/ArchiveRedirect.h"
 #include "archives/ArchiveTemp.h"
 #include "archives/ArchiverCommand.h"
 #include "foundation/FileNameCodec.h"
@@ -33,6 +34,15 @@ int execute(const Westring& line, TPanel& panel) {
     return archiveHooks().run ? archiveHooks().run(line, panel) : -1;
 }
 
+int buildAndRun(const Westring& command, const Westring& archive, const Westring& fileList,
+                TPanel& panel) {
+    if (!ArchiveRedirect::writesArchive(command))
+        return execute(ArchiverCommand::build(command, archive, fileList), panel);
+    return ArchiveRedirect::run(archive, [&](const Westring& target) {
+        return execute(ArchiverCommand::build(command, target, fileList), panel);
+    });
+}
+
 void untag(TPanel& panel, entry& e) {
     e.previousTag = e.tagged;
     e.tagged = 0;
@@ -53,7 +63,7 @@ bool writeAll(int fd, const Estring& text) {
 int ArchiverRun::runOne(const Estring& templateText, const Westring& archive,
                         const Westring& fileList, TPanel& panel) {
     Westring command = ArchiverCommand::resolveProgram(wide(templateText));
-    return execute(ArchiverCommand::build(command, archive, fileList), panel);
+    return buildAndRun(command, archive, fileList, panel);
 }
 
 int ArchiverRun::runWords(const Estring& templateText, const Westring& archive,
@@ -67,9 +77,7 @@ int ArchiverRun::run(const Estring& templateText, const Westring& archive, const
     if (source.taggedCount == 0) {
         entry* e = source.current();
         if (!e || e->isParent()) return -1;
-        return execute(
-            ArchiverCommand::build(command, archive, named(*e, base, definition, mode, false)),
-            source);
+        return buildAndRun(command, archive, named(*e, base, definition, mode, false), source);
     }
     int result = switchOf(definition, mode).empty()
                      ? runOnLines(command, archive, base, source, definition, mode)
@@ -97,7 +105,7 @@ int ArchiverRun::runWithListFile(const Westring& command, const Westring& archiv
     int result = -1;
     if (written) {
         Westring fileList = wide(switchOf(definition, mode)) + ArchiverCommand::word(listPath);
-        result = execute(ArchiverCommand::build(command, archive, fileList), source);
+        result = buildAndRun(command, archive, fileList, source);
     }
     ArchiveTemp::remove(listPath);
     return result;
@@ -121,8 +129,7 @@ int ArchiverRun::runSplit(const Westring& command, const Westring& archive,
     Westring fileList;
     auto flush = [&]() {
         if (fileList.empty()) return;
-        highest =
-            std::max(highest, execute(ArchiverCommand::build(command, archive, fileList), panel));
+        highest = std::max(highest, buildAndRun(command, archive, fileList, panel));
         fileList.clear();
     };
     for (const Westring& word : words) {

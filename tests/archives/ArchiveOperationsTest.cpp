@@ -6,6 +6,7 @@
 #include "tests/archives/ArchiveBuilder.h"
 
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <utime.h>
@@ -206,6 +207,63 @@ TEST_F(ArchiveOperationsTest, AnEditedMemberGoesBackOnceWhenThePanelLeaves) {
     EXPECT_EQ(filesOf(m_tree + "/sample.zip"),
               (Lines{"a/b/c.txt 10", "docs/readme.txt 6", "top.txt 19"}));
     EXPECT_FALSE(test::fileExists(path)) << "the copy is removed";
+}
+
+// "gzip -c %f > %a" empties the archive before gzip has read a byte; the
+// put-back writes beside the archive and replaces it only when gzip succeeded.
+class GzipPutBackTest : public ArchiveOperationsTest {
+protected:
+    // Enters tree/one.gz (mode 0640) and puts `contents` in place of its
+    // member's copy: a file, or a directory when null, which gzip refuses.
+    void changeMember(const char* contents) {
+        m_root.write("tree/one.gz", m_old);
+        chmod(m_archive.c_str(), 0640);
+        keys({kbCtrl('r')});
+        enter("one.gz");
+        Westring local = ArchiveMemberCopy::localFile(active(), L"top.txt");
+        ASSERT_FALSE(local.empty());
+        const std::string path = local.toUtf8().c_str();
+        std::remove(path.c_str());
+        if (contents)
+            std::ofstream(path) << contents;
+        else
+            mkdir(path.c_str(), 0700);
+        struct utimbuf later = {time(nullptr) + 10, time(nullptr) + 10};
+        utime(path.c_str(), &later);
+    }
+    Lines temporaries() {
+        Lines out;
+        DIR* d = opendir(m_tree.c_str());
+        for (dirent* e = d ? readdir(d) : nullptr; e; e = readdir(d))
+            if (std::string(e->d_name).rfind(".one.gz.vn", 0) == 0) out.push_back(e->d_name);
+        if (d) closedir(d);
+        return out;
+    }
+    std::string m_archive = m_tree + "/one.gz";
+    std::string m_old = test::readFile(test::fixture("sample.gz"));
+};
+
+TEST_F(GzipPutBackTest, ASuccessfulRunReplacesTheArchiveAndKeepsItsMode) {
+    m_root.write("tree/.one.gz.vnAAAAAA", "left by a killed run");
+    changeMember("new text\n");
+    keys({kbCtrlPgUp});
+    EXPECT_FALSE(active().inArchive());
+    FILE* out = popen(("gzip -dc '" + m_archive + "'").c_str(), "r");
+    char text[64] = {};
+    size_t got = out ? fread(text, 1, sizeof text - 1, out) : 0;
+    if (out) pclose(out);
+    EXPECT_EQ(std::string(text, got), "new text\n");
+    struct stat status {};
+    ASSERT_EQ(stat(m_archive.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(temporaries(), Lines{});
+}
+
+TEST_F(GzipPutBackTest, AFailedRunLeavesTheArchiveAsItWas) {
+    changeMember(nullptr);
+    screenWhenWaiting({kbCtrlPgUp});
+    EXPECT_EQ(test::readFile(m_archive), m_old);
+    EXPECT_EQ(temporaries(), Lines{});
 }
 
 TEST_F(ArchiveOperationsTest, F3ViewsAMemberThroughItsLocalCopy) {

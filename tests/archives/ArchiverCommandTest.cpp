@@ -1,5 +1,6 @@
 #include "archives/ArchiverCommand.h"
 #include "archives/ArchiveHooks.h"
+#include "archives/ArchiveRedirect.h"
 #include "archives/ArchiveTemp.h"
 #include "archives/ArchiverRun.h"
 #include "panels/TPanel.h"
@@ -100,6 +101,21 @@ TEST_F(ArchiverCommandTest, TemplatesTakeTheArchiveAndTheFilesQuotedWhole) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(u(ArchiverCommand::build(c.templateText, L"/t/x y.zip", c.files)), c.expected);
+}
+
+TEST(ArchiveRedirectTest, TemplatesThatWriteTheArchiveThroughTheShellAreKnown) {
+    struct Case {
+        const wchar_t* templateText;
+        bool writes;
+    } cases[] = {
+        {L"gzip -c %f > %a", true},     {L"bzip2 -c %f >%a", true},
+        {L"gzip -dc %a > %f", false},   {L"zip %a %f", false},
+        {L"tool '> %a'", false},        {L"tool > out %a", false},
+        {L"tool \">\" %a", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ArchiveRedirect::writesArchive(c.templateText), c.writes)
+            << u(c.templateText);
 }
 
 TEST_F(ArchiverCommandTest, TheProgramIsFoundAlongThePath) {
