@@ -39,6 +39,7 @@ void ArchiveCommandKeys::install(KeyTable& keys) {
     hooks.quote = ShellQuote::quote;
     hooks.findProgram = findProgram;
     ArchiveTemp::removeStale(); // what a killed run left
+    TempList::removeStale();
     keys.add(kbF5, copyOrMove);
     keys.add(kbF6, copyOrMove);
     keys.add(kbF8, remove);

@@ -7,6 +7,7 @@
 #include "dialogs/ShortenPath.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
+#include "foundation/StaleTemporaries.h"
 #include "panels/CTreeSet.h"
 #include "panels/PanelArchive.h"
 #include "panels/PanelNavigation.h"
@@ -46,10 +47,13 @@ class ResultFile {
 public:
     ResultFile() {
         Estring pattern = FileNameCodec::toBytes(TempList::directory()) + "/vncdXXXXXX";
-        if (mkdtemp(pattern.buffer(pattern.length()))) m_directory = pattern;
+        if (!mkdtemp(pattern.buffer(pattern.length()))) return;
+        m_directory = pattern;
+        StaleTemporaries::hold(m_directory); // a start while the command runs keeps it
     }
     ~ResultFile() {
         if (m_directory.empty()) return;
+        StaleTemporaries::release(m_directory);
         unlink(path().c_str());
         rmdir(m_directory.c_str());
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/Estring.h"
 #include "foundation/FileNameCodec.h"
+#include "foundation/StaleTemporaries.h"
 #include "processes/ShellQuote.h"
 
 #include <cerrno>
@@ -19,9 +20,17 @@ std::vector<Estring>& written() {
 } // namespace
 
 void TempList::removeAll() {
-    for (const Estring& path : written())
+    for (const Estring& path : written()) {
+        StaleTemporaries::release(path);
         unlink(path.c_str());
+    }
     written().clear();
+}
+
+void TempList::removeStale() {
+    const Estring tmp = FileNameCodec::toBytes(directory());
+    StaleTemporaries::sweep(tmp, "vnlst");
+    StaleTemporaries::sweep(tmp, "vncd");
 }
 
 Westring TempList::directory() {
@@ -57,6 +66,7 @@ int TempList::write(const std::vector<Westring>& names, Westring& path) {
         return error;
     }
     path = FileNameCodec::toWide(pattern);
+    StaleTemporaries::hold(pattern); // until removeAll: a later start must not take it
     written().push_back(pattern);
     return 0;
 }

@@ -13,6 +13,9 @@ public:
     static int write(const std::vector<Westring>& names, Westring& path);
     // Removes the list files this process wrote (at exit).
     static void removeAll();
+    // Removes the list files and command result directories that a killed
+    // run left (at start; those of running processes stay).
+    static void removeStale();
     // TMP, else TEMP, else "/tmp".
     static Westring directory();
 };

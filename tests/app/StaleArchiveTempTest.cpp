@@ -29,6 +29,9 @@ TEST_F(StaleArchiveTempTest, WhatAKilledRunLeftGoesAtStartAndOtherNamesStay) {
     m_temp.write(left + "/a/b/member.txt", "copy");
     m_temp.write("VN#" + std::to_string(dead) + ".1", "list");
     m_temp.write("VN#" + std::to_string(getpid()) + ".7", "a living process's");
+    m_temp.write("vnlstAbC123", "a list file for a killed command");
+    m_temp.mkdir("vncdXyZ789");
+    m_temp.write("vncdXyZ789/vn2cd.$$$", "/home");
     m_temp.write("other", "someone's");
     start();
     EXPECT_EQ(test::namesIn(m_temp.path()),
