@@ -38,13 +38,14 @@ done
 rm -rf "$scratch"
 
 # The threaded parts (event queue, read-ahead, progress threads, the panel
-# reader's workers, the editor's and viewer's progress threads, the file find
-# search and its blinking status) once more under ThreadSanitizer.
+# reader's workers and watches, the editor's and viewer's progress threads, the
+# file find search and its blinking status, the archive listing thread) once
+# more under ThreadSanitizer.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNEL_TSAN=ON \
   -DVARNEL_GTK=OFF -DVARNEL_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target test_foundation test_console test_dialogs test_panels \
-  test_editor test_viewer test_find
-for t in foundation console dialogs panels editor viewer find; do
+  test_editor test_viewer test_find test_archives
+for t in foundation console dialogs panels editor viewer find archives; do
   TSAN_OPTIONS=halt_on_error=1 "build-tsan/tests/$t/test_$t" --gtest_brief=1
 done
 
