@@ -5,7 +5,7 @@
 # of the ZIP listing (at most 32 MiB above the base).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${VARNEL_BUILD:-/work/main/build}
+build=${VARNEL_BUILD:-$PWD/build}
 program=$build/bench/bench-archives
 if [ ! -x "$program" ]; then
   echo "archives: $program is not built (configure with -DVARNEL_BENCH=ON)" >&2

@@ -8,7 +8,7 @@
 # COMPARE_BENCH_MIB sets the size of each copy (default 1024).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${VARNEL_BUILD:-/work/main/build}
+build=${VARNEL_BUILD:-$PWD/build}
 program=$build/bench/bench-compare
 if [ ! -x "$program" ]; then
   echo "compare: $program is not built (configure with -DVARNEL_BENCH=ON)" >&2

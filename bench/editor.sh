@@ -9,7 +9,7 @@
 # on a tmpfs (/dev/shm), where a sync costs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${VARNEL_BUILD:-/work/main/build}
+build=${VARNEL_BUILD:-$PWD/build}
 program=$build/bench/bench-editor
 if [ ! -x "$program" ]; then
   echo "editor: $program is not built (configure with -DVARNEL_BENCH=ON)" >&2

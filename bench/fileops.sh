@@ -8,7 +8,7 @@
 # moving that tree within the file system <= 1.2 x mv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${VARNEL_BUILD:-/work/main/build}
+build=${VARNEL_BUILD:-$PWD/build}
 program=$build/bench/bench-fileops
 if [ ! -x "$program" ]; then
   echo "fileops: $program is not built (configure with -DVARNEL_BENCH=ON)" >&2

@@ -6,7 +6,7 @@
 # `touch` to the new row on the screen (median and maximum of 100 runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${VARNEL_BUILD:-/work/main/build}
+build=${VARNEL_BUILD:-$PWD/build}
 program=$build/bench/bench-live
 if [ ! -x "$program" ]; then
   echo "live: $program is not built (configure with -DVARNEL_BENCH=ON)" >&2

@@ -5,7 +5,7 @@
 # plain read; peak memory under 40 MiB above the base.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${VARNEL_BUILD:-/work/main/build}
+build=${VARNEL_BUILD:-$PWD/build}
 program=$build/bench/bench-panels
 if [ ! -x "$program" ]; then
   echo "panels: $program is not built (configure with -DVARNEL_BENCH=ON)" >&2

@@ -5,7 +5,7 @@
 # (target: at most 1.5 x). Best of three runs each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${VARNEL_BUILD:-/work/main/build}
+build=${VARNEL_BUILD:-$PWD/build}
 program=$build/bench/bench-tree
 if [ ! -x "$program" ]; then
   echo "tree: $program is not built (configure with -DVARNEL_BENCH=ON)" >&2
