@@ -203,13 +203,16 @@ void MainLoop::dispatch(uint32_t code) {
     if (code == kbNone) return;
     if (code == kbModifierChange) return; // the label row follows on the next draw
     Westring before[2] = {m_panels[0].path, m_panels[1].path};
+    const bool treeBefore = activePanel().style == Settings::kStyleTree;
     PanelFollower::keyPressed(m_panels);
     if (code == kbPointer) {
         MouseCommands::handle(*this, m_mouse);
     } else if (!continueQuickSearch(code) && preprocess(code) && !insertCharacter(code)) {
         if (!m_keys.dispatch(*this, code) && isAltSearchKey(code)) dispatchAltCharacter(code);
     }
-    rememberDirectories(before);
+    // Moving the cursor of a tree panel browses: the panels pass through
+    // directories without leaving them in the history.
+    if (!treeBefore || activePanel().style != Settings::kStyleTree) rememberDirectories(before);
     setRedraw(kRedrawPanels);
 }
 

@@ -85,6 +85,7 @@ TEST_F(TreeCommandsTest, TreeStylePanelLeadsTheOtherPanel) {
     EXPECT_NE(left.find("└─beta"), std::string::npos) << left;
     EXPECT_EQ(path(0), m_tree + "/alpha");
     EXPECT_EQ(path(1), m_tree + "/alpha") << "the file list follows the cursor";
+    EXPECT_EQ(History::current().directories().count(), 0) << "browsing leaves no history";
     keys({kbAltDown});
     EXPECT_EQ(name(), "beta");
     keys({kbUp, kbUp, kbGreyMinus});
