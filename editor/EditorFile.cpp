@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,9 +146,15 @@ int EditorFile::load(Editor& editor, const Westring& path, const LoadRequest& re
     for (;;) {
         const int64_t lineStart = reader.readPosition();
         int length = 0;
-        const wchar_t* text = reader.readLine(length);
-        if (!text) break;
-        if (lines.append(text, length)) {
+        const wchar_t* text = nullptr;
+        bool fits = true;
+        try {
+            text = reader.readLine(length);
+        } catch (const std::bad_alloc&) {
+            fits = false; // a line longer than memory or an int holds
+        }
+        if (fits && !text) break;
+        if (!fits || lines.append(text, length)) {
             lines.ensureOneLine();
             messageBox(L"out of memory");
             return kCancelled;

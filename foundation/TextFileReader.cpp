@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -316,11 +318,17 @@ int TextFileReader::getPreviousChar() {
     return c;
 }
 
+int64_t TextFileReader::lineLimit = INT_MAX / 2;
+
 void TextFileReader::growLine(int64_t capacity) {
+    if (capacity > lineLimit) throw std::bad_alloc();
     int64_t grown = m_lineCapacity ? m_lineCapacity : InitialLineCapacity;
     while (grown < capacity)
         grown *= 2;
-    m_line = static_cast<wchar_t*>(realloc(m_line, sizeof(wchar_t) * static_cast<size_t>(grown)));
+    grown = std::min(grown, lineLimit);
+    void* larger = realloc(m_line, sizeof(wchar_t) * static_cast<size_t>(grown));
+    if (!larger) throw std::bad_alloc();
+    m_line = static_cast<wchar_t*>(larger);
     m_lineCapacity = static_cast<int>(grown);
 }
 

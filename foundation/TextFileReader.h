@@ -22,6 +22,11 @@ class TextFileReader : public BlockCacheFile {
 public:
     enum LineEndStyle { LineEndCrLf = 0, LineEndLf = 1, LineEndUndecided = 2 };
     static constexpr int InitialLineCapacity = 65536;
+    // The longest line readLine() builds, in characters (lengths are ints).
+    // A longer line, or one memory cannot hold, makes readLine() throw
+    // std::bad_alloc, as new does, instead of writing past its buffer.
+    // Tests lower it; it stays at least InitialLineCapacity.
+    static int64_t lineLimit;
     // Bytes examined when detecting the encoding.
     static constexpr int DetectionLimit = 32768;
 

@@ -6,7 +6,9 @@
 #include "foundation/PathName.h"
 #include "foundation/TextFileReader.h"
 
+#include <cerrno>
 #include <cwctype>
+#include <new>
 #include <sys/stat.h>
 
 namespace {
@@ -71,7 +73,11 @@ int UserMenuReader::readInto(MenuStore& store, const Westring& path, Reading rea
     TextFileReader file;
     const int error = file.open(path);
     if (error) return error;
-    readLines(store, file, PathName::directoryPart(path), reading);
+    try {
+        readLines(store, file, PathName::directoryPart(path), reading);
+    } catch (const std::bad_alloc&) {
+        return ENOMEM; // a line longer than memory holds: the menu is not whole
+    }
     return 0;
 }
 

@@ -1,3 +1,4 @@
+#include "foundation/TextFileReader.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/ChildMemory.h"
 
@@ -34,6 +35,25 @@ TEST_F(BadInputTest, AHundredMegabyteLineLoadsInBoundedMemory) {
     // A character takes four bytes in the editor, and the line is held
     // twice for a moment while it is split: ten times the file is the limit.
     EXPECT_LT(peak, 10LL * static_cast<long long>(size)) << peak;
+}
+
+// A line longer than the reader builds (its limit lowered here) is refused
+// with "out of memory", never loaded in part or written past its buffer.
+TEST_F(BadInputTest, ALineBeyondTheReadersLimitIsRefused) {
+    const int64_t limit = TextFileReader::lineLimit;
+    TextFileReader::lineLimit = 1 << 17;
+    const std::string path = dir / "long.txt";
+    ASSERT_TRUE(test::writeOneLine(path, 1 << 20));
+    std::string shown;
+    window().setStarvationLimit(50);
+    window().setFailureHandler([&](const std::string&) {
+        if (shown.empty()) shown = screenText();
+    });
+    const int result =
+        EditorFile::load(editor, Westring::fromUtf8(path.c_str()), EditorFile::LoadRequest());
+    TextFileReader::lineLimit = limit;
+    EXPECT_EQ(result, EditorFile::kCancelled);
+    EXPECT_NE(shown.find("out of memory"), std::string::npos) << shown;
 }
 
 TEST_F(BadInputTest, TruncatedAndBinaryFilesLoad) {
