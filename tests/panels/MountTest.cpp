@@ -111,6 +111,10 @@ namespace {
 int mountAfterStartUp(const std::string& point) {
     CMountPointList list;
     if (!list.read(false)) return 1;
+    // Mounts that other tests make or drop while this namespace is being
+    // made private may still be reported once: a read settles them.
+    for (int settle = 0; settle < 5 && list.changed(); ++settle)
+        if (!list.read(false)) return 1;
     if (list.changed()) return 3;
     if (mount("vn-test", point.c_str(), "tmpfs", 0, "size=1m") != 0) return 102;
     if (!list.changed()) return 4;
