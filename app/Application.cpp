@@ -171,7 +171,7 @@ void Application::run() {
 
 Westring Application::exitDirectory() const {
     const TPanel& panel = m_panels[m_loop ? m_loop->activeSide() : m_activeSide];
-    if (panel.inArchive()) return ExitDirectoryFile::directoryOfArchive(panel.path);
+    if (panel.inArchive()) return panel.archive->hostDirectory();
     return panel.path;
 }
 

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 Estring ExitDirectoryFile::contents(const Westring& directory) {
@@ -18,17 +17,6 @@ Estring ExitDirectoryFile::contents(const Westring& directory) {
     }
     text += "' #\r\n";
     return text;
-}
-
-Westring ExitDirectoryFile::directoryOfArchive(const Westring& panelPath) {
-    Westring path = panelPath;
-    while (path.length() > 1) {
-        struct stat info;
-        if (stat(fileNameToBytes(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return path;
-        int slash = path.findLast(L'/');
-        path.truncate(slash <= 0 ? 1 : slash);
-    }
-    return Westring(L"/");
 }
 
 int ExitDirectoryFile::write(const Westring& file, const Westring& directory) {

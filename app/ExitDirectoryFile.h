@@ -16,8 +16,4 @@ public:
     // Creates or truncates `file` and writes the contents. Returns 0 or the
     // errno of opening or writing; nothing is written when it cannot be opened.
     static int write(const Westring& file, const Westring& directory);
-    // A panel inside an archive has a path that runs through the archive
-    // file ("/data/a.zip/docs"): the deepest real directory on the path, the
-    // one that holds the archive, is where the shell can go.
-    static Westring directoryOfArchive(const Westring& panelPath);
 };

@@ -61,8 +61,7 @@ public:
     // The same directory as the archiver names it: "docs/" (or "./docs/"
     // when the members there carry that prefix), "" at the root.
     Westring archiverBase(const Westring& panelPath) const;
-    // The real directory that holds the outermost archive.
-    Westring hostDirectory() const;
+    Westring hostDirectory() const override;
     // Remembers a directory of member copies made for a command, removed
     // when the innermost level is left.
     void adoptCopies(const Westring& directory) { m_levels.back().copies.push_back(directory); }

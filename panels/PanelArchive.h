@@ -34,6 +34,10 @@ public:
     virtual void close() = 0;
     // The panel path of the innermost archive's root.
     virtual Westring rootPath() const = 0;
+    // The real directory that holds the outermost archive, where commands
+    // for the panel run. Known without asking the file system, which may
+    // have stopped answering.
+    virtual Westring hostDirectory() const = 0;
     // The innermost level's file, type and totals.
     virtual PanelArchiveSummary summary() const { return {}; }
 };

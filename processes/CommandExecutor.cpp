@@ -6,7 +6,6 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/ShortenPath.h"
 #include "foundation/FileNameCodec.h"
-#include "foundation/PathName.h"
 #include "foundation/StaleTemporaries.h"
 #include "panels/CTreeSet.h"
 #include "panels/PanelArchive.h"
@@ -22,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -196,17 +194,7 @@ int CommandExecutor::runOnUserScreen(const Westring& line, TPanel& panel, const 
 }
 
 Westring CommandExecutor::workingDirectory(const TPanel& panel) {
-    if (!panel.inArchive()) return panel.path;
-    // The first real directory above the archive's root: the one that holds
-    // the outermost archive.
-    Westring path = panel.archive->rootPath();
-    while (path.length() > 1) {
-        path = PathName::directoryPart(path);
-        struct stat status {};
-        if (stat(FileNameCodec::toBytes(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-            break;
-    }
-    return path;
+    return panel.inArchive() ? panel.archive->hostDirectory() : panel.path;
 }
 
 Westring CommandExecutor::prompt(const TPanel& active, int columns) {

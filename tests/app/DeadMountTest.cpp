@@ -203,6 +203,8 @@ TEST_F(DeadMountTest, ArchivePanelKeepsItsListingWhenTheMountStopsAnswering) {
     EXPECT_TRUE(active().inArchive());
     EXPECT_NE(m_screen.text(0, 0, 39, 22).find("member.txt"), std::string::npos)
         << m_screen.text();
+    EXPECT_EQ(m_application->exitDirectory().toUtf8().c_str(), m_mount)
+        << "the exit directory is known without asking the mount";
     keys({kbTab});
     EXPECT_EQ(&active(), &panel(1));
     quit();

@@ -27,14 +27,6 @@ TEST(ExitDirectoryFile, QuotesThePathForAShellAndEndsLinesWithCrLf) {
                  "cd -- '/tmp/it'\\''s;$(x)' #\r\n");
 }
 
-TEST(ExitDirectoryFile, InsideAnArchiveTheDirectoryHoldingItIsUsed) {
-    test::TempDir dir;
-    std::string archive = dir.write("a.zip", "PK");
-    Westring inside = Westring::fromUtf8((archive + "/docs/x").c_str());
-    EXPECT_EQ(utf8(ExitDirectoryFile::directoryOfArchive(inside)), dir.path());
-    EXPECT_EQ(utf8(ExitDirectoryFile::directoryOfArchive(L"/nonexistent/a.zip/x")), "/");
-}
-
 TEST(SymlinkCommand, DestinationFieldTogglesBetweenPathAndName) {
     EXPECT_EQ(utf8(SymlinkCommand::toggleForm(L"/home/u/target", L"/tmp")), "target");
     EXPECT_EQ(utf8(SymlinkCommand::toggleForm(L"target", L"/tmp")), "/tmp/target");

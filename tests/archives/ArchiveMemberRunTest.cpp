@@ -66,6 +66,8 @@ TEST_F(ArchiveMemberRunTest, AZipInsideATarOpensAndLeadsBackToTheOuterArchive) {
     cursorTo("inside.txt");
     keys({kbF5, kbEnter});
     EXPECT_EQ(test::readFile(m_dest + "/inside.txt"), "inside\n") << "members extract as usual";
+    EXPECT_EQ(m_application->exitDirectory().toUtf8().c_str(), m_tree)
+        << "the shell leaves for the directory that holds the outer archive";
     keys({kbCtrlBackslash, kbHome, kbEnter});
     EXPECT_EQ(path(0), m_tree + "/outer.tar");
     EXPECT_EQ(name(), "inner.zip") << "the cursor is back on the archive it left";

@@ -61,6 +61,7 @@ public:
     int next(entry*&) override { return 0x40000001; }
     void close() override {}
     Westring rootPath() const override { return Westring(L"/a/b.zip"); }
+    Westring hostDirectory() const override { return Westring(L"/a"); }
     PanelArchiveSummary summary() const override { return m_summary; }
 
 private:
