@@ -5,9 +5,9 @@
 //   bench-archives make DIR COUNT     makes COUNT small files below DIR
 //   bench-archives list FILE ROUNDS   best of ROUNDS listings, peak memory
 #include "archives/CArchive.h"
+#include "bench/BenchProcess.h"
 #include "foundation/Westring.h"
 
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -16,24 +16,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-double seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
-long statusKiB(const char* field) {
-    FILE* file = std::fopen("/proc/self/status", "r");
-    if (!file) return -1;
-    char line[256];
-    long value = -1;
-    size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, file))
-        if (std::strncmp(line, field, length) == 0) value = std::atol(line + length);
-    std::fclose(file);
-    return value;
-}
 
 // 100 files to a directory, directories two levels deep.
 int make(const std::string& dir, int count) {
@@ -62,7 +44,7 @@ int list(const char* path, int rounds) {
     double best = 1e9;
     int members = 0, shown = 0;
     for (int round = 0; round < rounds; ++round) {
-        double start = seconds();
+        double start = now();
         CArchive archive;
         int result = archive.open(Westring::fromUtf8(path));
         if (result != 0) {
@@ -75,7 +57,7 @@ int list(const char* path, int rounds) {
             delete e;
             ++shown;
         }
-        double took = seconds() - start;
+        double took = now() - start;
         if (took < best) best = took;
         members = archive.entries().count();
     }

@@ -7,6 +7,7 @@
 //                                       MIB mebibytes in all, sizes varying
 //   bench-compare compare A B           compares A with B, prints the time
 //                                       and the number of tagged files
+#include "bench/BenchClock.h"
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "console/HeadlessWindow.h"
@@ -16,7 +17,6 @@
 #include "panels/PanelReader.h"
 #include "panels/TPanel.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,11 +28,6 @@
 #include <vector>
 
 namespace {
-
-double seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 int writeFile(const std::string& path, size_t bytes, std::mt19937_64& random) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -84,7 +79,7 @@ struct HeadlessConsole {
 
 int compare(const char* first, const char* second) {
     HeadlessConsole screen;
-    const double start = seconds();
+    const double start = now();
     TPanel a(0), b(1);
     a.other = &b;
     b.other = &a;
@@ -99,7 +94,7 @@ int compare(const char* first, const char* second) {
     options.contents = true;
     FileContentCompare contents;
     const bool completed = DirectoryCompare::run(a, b, options, contents);
-    std::printf("compare_seconds %.6f\n", seconds() - start);
+    std::printf("compare_seconds %.6f\n", now() - start);
     std::printf("entries %d\n", a.count);
     std::printf("tagged %d\n", a.taggedCount);
     return completed ? 0 : 2;

@@ -10,7 +10,7 @@
 //                       until the dialog has handled it (target: within
 //                       50 ms, every key).
 
-#include "bench/BenchClock.h"
+#include "bench/BenchProcess.h"
 #include "console/CConsole.h"
 #include "console/HeadlessWindow.h"
 #include "console/KeyCodes.h"
@@ -40,44 +40,6 @@ namespace {
 
 constexpr int kRounds = 3;
 
-struct Timing {
-    double wall = 1e9;
-    double cpu = 1e9;
-    void keepBest(double w, double c) {
-        wall = std::min(wall, w);
-        cpu = std::min(cpu, c);
-    }
-};
-
-// Best wall and processor time of a program run with its output dropped.
-Timing timeProgram(const std::vector<std::string>& words) {
-    Timing best;
-    for (int round = 0; round < kRounds; ++round) {
-        const double start = now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            std::vector<char*> argv;
-            for (const std::string& w : words)
-                argv.push_back(const_cast<char*>(w.c_str()));
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage;
-        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-            WEXITSTATUS(status) > 2) {
-            std::fprintf(stderr, "%s failed\n", words[0].c_str());
-            std::exit(1);
-        }
-        best.keepBest(now() - start, seconds(usage.ru_utime) + seconds(usage.ru_stime));
-    }
-    return best;
-}
-
 Timing timeSearch(const FindQuery& query, int& found) {
     Timing best;
     for (int round = 0; round < kRounds; ++round) {
@@ -105,7 +67,7 @@ int benchNames(const char* dir, const char* pattern) {
     query.hidden = true; // find looks at every name
     int found = 0;
     const Timing ours = timeSearch(query, found);
-    const Timing theirs = timeProgram({"find", dir, "-name", pattern});
+    const Timing theirs = timeProgram({"find", dir, "-name", pattern}, kRounds, 2);
     report(std::string("names ") + pattern + " (" + std::to_string(found) + " found)", ours, theirs,
            "find");
     return 0;
@@ -120,10 +82,10 @@ int benchContent(const char* dir, const char* text) {
     int found = 0;
     query.caseSensitive = true;
     report(std::string("content, case-sensitive"), timeSearch(query, found),
-           timeProgram({"grep", "-rl", text, dir}), "grep -rl");
+           timeProgram({"grep", "-rl", text, dir}, kRounds, 2), "grep -rl");
     query.caseSensitive = false;
     report(std::string("content, any case"), timeSearch(query, found),
-           timeProgram({"grep", "-rli", text, dir}), "grep -rli");
+           timeProgram({"grep", "-rli", text, dir}, kRounds, 2), "grep -rli");
     return 0;
 }
 

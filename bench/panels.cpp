@@ -4,13 +4,13 @@
 //
 //   bench-panels make DIR COUNT     makes COUNT empty files in DIR
 //   bench-panels read DIR ROUNDS    best of ROUNDS reads, tagged re-read, memory
+#include "bench/BenchProcess.h"
 #include "panels/PanelReader.h"
 #include "panels/PanelTagging.h"
 #include "panels/TPanel.h"
 #include "shell/Settings.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,24 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-double seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
-long statusKiB(const char* field) {
-    FILE* file = std::fopen("/proc/self/status", "r");
-    if (!file) return -1;
-    char line[256];
-    long value = -1;
-    size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, file))
-        if (std::strncmp(line, field, length) == 0) value = std::atol(line + length);
-    std::fclose(file);
-    return value;
-}
 
 int make(const char* dir, int count) {
     for (int i = 0; i < count; ++i) {
@@ -64,12 +46,12 @@ double cpuSeconds() {
 double bestCpu = 1e9; // CPU seconds (all threads) of the fastest plain read
 
 double timedRead(TPanel& panel) {
-    double start = seconds();
+    double start = now();
     double cpuStart = cpuSeconds();
     PanelReader::read(panel);
     double cpu = cpuSeconds() - cpuStart;
     if (panel.taggedCount == 0) bestCpu = std::min(bestCpu, cpu);
-    return seconds() - start;
+    return now() - start;
 }
 
 int read(const char* dir, int rounds) {

@@ -13,7 +13,7 @@
 //                     row, 80).
 // `end-once FILE` is the whole-process form the end benchmark times.
 
-#include "bench/BenchClock.h"
+#include "bench/BenchProcess.h"
 #include "console/CConsole.h"
 #include "console/HeadlessWindow.h"
 #include "foundation/CodePage.h"
@@ -40,43 +40,6 @@
 namespace {
 
 constexpr int kRounds = 5;
-
-struct Timing {
-    double wall = 1e9;
-    double cpu = 1e9;
-    void keepBest(double w, double c) {
-        wall = std::min(wall, w);
-        cpu = std::min(cpu, c);
-    }
-};
-
-// Best wall and processor time of a program run with its output dropped.
-Timing timeProgram(const std::vector<std::string>& words, int rounds) {
-    Timing best;
-    for (int round = 0; round < rounds; ++round) {
-        const double start = now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            std::vector<char*> argv;
-            for (const std::string& w : words)
-                argv.push_back(const_cast<char*>(w.c_str()));
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage;
-        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-            WEXITSTATUS(status) > 1) {
-            std::fprintf(stderr, "%s failed\n", words[0].c_str());
-            std::exit(1);
-        }
-        best.keepBest(now() - start, seconds(usage.ru_utime) + seconds(usage.ru_stime));
-    }
-    return best;
-}
 
 // A headless console for the viewer to draw on.
 struct Screen {
@@ -121,8 +84,8 @@ int benchEnd(const char* self, int count, char** files) {
             if (!openAndEnd(screen, path)) return 1;
             ours.keepBest(now() - start, processorTime() - cpu);
         }
-        const Timing whole = timeProgram({self, "end-once", path}, kRounds * 4);
-        const Timing tail = timeProgram({"tail", "-n", "50", path}, kRounds * 4);
+        const Timing whole = timeProgram({self, "end-once", path}, kRounds * 4, 1);
+        const Timing tail = timeProgram({"tail", "-n", "50", path}, kRounds * 4, 1);
         std::string label = std::string("End in ") + path;
         if (label.size() > 30) label = "End in ..." + label.substr(label.size() - 20);
         report((label + " (in process)").c_str(), ours, tail, "tail -n 50");
@@ -157,7 +120,7 @@ int benchSearch(const char* path, const char* text, bool bytes) {
         }
         ours.keepBest(now() - start, processorTime() - cpu);
     }
-    const Timing grep = timeProgram({"grep", "-c", "-i", "-F", text, path}, kRounds);
+    const Timing grep = timeProgram({"grep", "-c", "-i", "-F", text, path}, kRounds, 1);
     report(bytes ? "byte search, case-insensitive" : "character search (UTF-8), case-insensitive",
            ours, grep, "grep -c -i -F");
     return 0;
