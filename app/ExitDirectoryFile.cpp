@@ -1,5 +1,6 @@
 #include "app/ExitDirectoryFile.h"
 
+#include "foundation/FileDescriptor.h"
 #include "foundation/FileNameCodec.h"
 
 #include <cerrno>
@@ -24,19 +25,7 @@ int ExitDirectoryFile::write(const Westring& file, const Westring& directory) {
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     Estring text = contents(directory);
-    const char* data = text.c_str();
-    size_t left = static_cast<size_t>(text.length());
-    int error = 0;
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
+    int error = FileDescriptor::writeAll(fd, text.c_str(), static_cast<size_t>(text.length()));
     if (::close(fd) != 0 && error == 0) error = errno;
     return error;
 }

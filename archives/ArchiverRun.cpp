@@ -4,6 +4,7 @@
 #include "archives/ArchiveRedirect.h"
 #include "archives/ArchiveTemp.h"
 #include "archives/ArchiverCommand.h"
+#include "foundation/FileDescriptor.h"
 #include "foundation/FileNameCodec.h"
 #include "panels/TPanel.h"
 
@@ -49,15 +50,6 @@ void untag(TPanel& panel, entry& e) {
     panel.redraw = true;
 }
 
-bool writeAll(int fd, const Estring& text) {
-    for (int done = 0; done < text.length();) {
-        ssize_t written = ::write(fd, text.c_str() + done, size_t(text.length() - done));
-        if (written <= 0) return false;
-        done += int(written);
-    }
-    return true;
-}
-
 } // namespace
 
 int ArchiverRun::runOne(const Estring& templateText, const Westring& archive,
@@ -100,7 +92,7 @@ int ArchiverRun::runWithListFile(const Westring& command, const Westring& archiv
         text += "\n";
         untag(source, e);
     }
-    bool written = writeAll(fd, text);
+    bool written = FileDescriptor::writeAll(fd, text.c_str(), size_t(text.length())) == 0;
     close(fd);
     int result = -1;
     if (written) {

@@ -8,6 +8,7 @@
 #include "fileops/FileErrorBox.h"
 #include "fileops/FileSync.h"
 #include "fileops/OperationState.h"
+#include "foundation/FileDescriptor.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
 #include "foundation/StaleTemporaries.h"
@@ -62,19 +63,6 @@ bool resolve(const Westring& path, std::string& out) {
     if (out != "/") out += "/";
     out += bytesOf(PathName::namePart(trimmed)).c_str();
     return true;
-}
-
-int writeAll(int fd, const char* data, size_t length) {
-    size_t done = 0;
-    while (done < length) {
-        ssize_t n = ::write(fd, data + done, length - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
 }
 
 // renameat2 with RENAME_NOREPLACE where the file system has it; elsewhere
@@ -572,7 +560,8 @@ int CopyEngine::copyRange(int in, int out, const Westring& source, const Westrin
             if (!buffer) buffer.reset(new char[kBlockSize]);
             result = readBlock(in, buffer.get(), block, source, destination, count);
             if (result != 0) return result;
-            if (count > 0) result = writeAll(out, buffer.get(), static_cast<size_t>(count));
+            if (count > 0)
+                result = FileDescriptor::writeAll(out, buffer.get(), static_cast<size_t>(count));
             if (result != 0) return result;
         }
         if (count == 0) return 0;

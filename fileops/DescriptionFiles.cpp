@@ -1,5 +1,6 @@
 #include "fileops/DescriptionFiles.h"
 
+#include "foundation/FileDescriptor.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
 
@@ -32,19 +33,6 @@ int readAll(int fd, std::string& out) {
         if (n == 0) return 0;
         out.append(buffer, static_cast<size_t>(n));
     }
-}
-
-int writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
 }
 
 } // namespace
@@ -166,7 +154,7 @@ int DescriptionFiles::store(const std::string& directory, Contents& contents) {
     std::string text;
     for (const std::string& line : contents.lines)
         text += line + "\n";
-    int error = writeAll(fd, text);
+    int error = FileDescriptor::writeAll(fd, text.data(), text.size());
     if (!error && fchmod(fd, contents.mode) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;

@@ -3,6 +3,7 @@
 #include "editor/SafeFileSave.h"
 #include "foundation/BlockCacheFile.h"
 #include "foundation/CodePage.h"
+#include "foundation/FileDescriptor.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/StaleTemporaries.h"
 #include "viewer/ByteSearch.h"
@@ -24,19 +25,6 @@ void utf8Tables(unsigned char fold[256], bool wordBytes[256]) {
         fold[b] = static_cast<unsigned char>(b < 128 ? tolower(b) : b);
         wordBytes[b] = b >= 128 || isalnum(b) || b == '_';
     }
-}
-
-int writeAll(int fd, const char* data, size_t n) {
-    while (n > 0) {
-        const ssize_t done = ::write(fd, data, n);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data += done;
-        n -= static_cast<size_t>(done);
-    }
-    return 0;
 }
 
 } // namespace
@@ -105,7 +93,8 @@ int MultiFileReplace::writeNew(BlockCacheFile& source, int fd, int64_t first, in
     int64_t found = first;
     while (found >= 0) {
         if (int error = copyBytes(source, fd, position, found)) return error;
-        if (int error = writeAll(fd, m_replacement.c_str(), m_replacement.length())) return error;
+        if (int error = FileDescriptor::writeAll(fd, m_replacement.c_str(), m_replacement.length()))
+            return error;
         ++replaced;
         position = found + m_pattern.length();
         found = m_search->forward(source, position);
@@ -127,7 +116,7 @@ int MultiFileReplace::copyBytes(BlockCacheFile& source, int fd, int64_t from, in
             return EIO; // the file shrank under us
         }
         if (error) return error;
-        if (int failed = writeAll(fd, piece, got)) return failed;
+        if (int failed = FileDescriptor::writeAll(fd, piece, got)) return failed;
         from += static_cast<int64_t>(got);
     }
     return 0;

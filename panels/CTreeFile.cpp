@@ -1,5 +1,6 @@
 #include "panels/CTreeFile.h"
 
+#include "foundation/FileDescriptor.h"
 #include "foundation/FileNameCodec.h"
 #include "panels/CTree.h"
 
@@ -20,19 +21,6 @@ bool readRecord(FILE* file, std::string& line) {
     while ((c = std::fgetc(file)) != EOF && c != '\n')
         line += char(c);
     return c != EOF || !line.empty();
-}
-
-int writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += size_t(n);
-    }
-    return 0;
 }
 
 } // namespace
@@ -94,7 +82,7 @@ int CTreeFile::save(const CTree& tree, const Westring& path) {
     std::string temporary = std::string(target.c_str()) + ".XXXXXX";
     int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
     if (fd < 0) return errno;
-    int error = writeAll(fd, data);
+    int error = FileDescriptor::writeAll(fd, data.data(), data.size());
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error) ::unlink(temporary.c_str());

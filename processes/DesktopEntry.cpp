@@ -1,5 +1,6 @@
 #include "processes/DesktopEntry.h"
 
+#include "foundation/FileDescriptor.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/PathName.h"
 
@@ -15,19 +16,6 @@ namespace {
 
 bool isReserved(wchar_t c) {
     return c <= L' ' || c == 0x7F || wcschr(L"\"'\\><~|&;$*?#()`[]{}!=", c);
-}
-
-int writeAll(int fd, const Estring& text) {
-    const char* p = text.c_str();
-    size_t left = static_cast<size_t>(text.length());
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return 0;
 }
 
 // The process's umask; reading it means setting it, briefly. Only the
@@ -124,7 +112,8 @@ int DesktopEntry::write(const Westring& desktopDirectory, const Westring& title,
     Estring temporary = directory + "/.vnXXXXXX";
     const int fd = mkstemp(temporary.buffer(temporary.length()));
     if (fd < 0) return errno;
-    int error = writeAll(fd, text(title, filePath, runsItself(filePath), terminal));
+    const Estring contents = text(title, filePath, runsItself(filePath), terminal);
+    int error = FileDescriptor::writeAll(fd, contents.c_str(), size_t(contents.length()));
     if (!error && fchmod(fd, 0775 & ~currentUmask()) != 0) error = errno;
     if (close(fd) != 0 && !error) error = errno;
     if (!error && rename(temporary.c_str(), target.c_str()) != 0) error = errno;

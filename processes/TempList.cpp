@@ -1,6 +1,7 @@
 #include "processes/TempList.h"
 
 #include "foundation/Estring.h"
+#include "foundation/FileDescriptor.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/StaleTemporaries.h"
 #include "processes/ShellQuote.h"
@@ -50,16 +51,8 @@ int TempList::write(const std::vector<Westring>& names, Westring& path) {
         text += FileNameCodec::toBytes(ShellQuote::quote(ShellQuote::asArgument(name)));
         text += "\r\n";
     }
-    int error = 0;
-    for (int done = 0; done < text.length();) {
-        const ssize_t written = ::write(fd, text.c_str() + done, text.length() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error = errno ? errno : EIO;
-            break;
-        }
-        done += static_cast<int>(written);
-    }
+    const int error =
+        FileDescriptor::writeAll(fd, text.c_str(), static_cast<size_t>(text.length()));
     close(fd);
     if (error) {
         unlink(pattern.c_str());

@@ -1,10 +1,9 @@
 #include "shell/ConfigFile.h"
 
-#include "foundation/FileLock.h"
-
 #include "console/CConsole.h"
 #include "console/ColourClasses.h"
 #include "dialogs/MessageBox.h"
+#include "foundation/FileDescriptor.h"
 #include "foundation/FileLock.h"
 #include "foundation/FileNameCodec.h"
 #include "foundation/StaleTemporaries.h"
@@ -389,14 +388,8 @@ int ConfigFile::save(const Westring& path, int screenLines) {
 
 namespace {
 
-int writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return errno;
-        done += static_cast<size_t>(written);
-    }
+int writeAndSync(int fd, const std::string& text) {
+    if (int error = FileDescriptor::writeAll(fd, text.data(), text.size())) return error;
     return fsync(fd) == 0 ? 0 : errno;
 }
 
@@ -424,7 +417,7 @@ int ConfigFile::writeFile(const Westring& path, const std::string& text) {
     StaleTemporaries::claim(fd);
     struct stat old;
     if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-    error = writeAll(fd, text);
+    error = writeAndSync(fd, text);
     if (close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) unlink(temporary.c_str());

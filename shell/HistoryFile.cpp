@@ -1,5 +1,6 @@
 #include "shell/HistoryFile.h"
 
+#include "foundation/FileDescriptor.h"
 #include "foundation/FileNameCodec.h"
 #include "shell/ProgramFiles.h"
 
@@ -12,17 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-int writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return 0;
-}
 
 int readWholeFile(int fd, std::string& contents) {
     char buffer[16384];
@@ -102,7 +92,7 @@ int HistoryFile::appendLine(const Estring& line) const {
     struct stat before;
     const bool sized = fstat(fd, &before) == 0;
     std::string text = withLineEnd(line);
-    error = writeAll(fd, text.data(), text.size());
+    error = FileDescriptor::writeAll(fd, text.data(), text.size());
     if (error && sized) (void)!ftruncate(fd, before.st_size);
     if (close(fd) != 0 && error == 0) error = errno;
     return error;
@@ -120,7 +110,7 @@ int HistoryFile::rewrite(const std::vector<Estring>& lines) const {
     Estring temp = target + ".XXXXXX";
     int fd = mkostemp(temp.buffer(temp.length()), O_CLOEXEC);
     if (fd < 0) return errno;
-    error = writeAll(fd, text.data(), text.size());
+    error = FileDescriptor::writeAll(fd, text.data(), text.size());
     if (close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error) unlink(temp.c_str());
