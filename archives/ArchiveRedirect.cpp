@@ -46,18 +46,17 @@ mode_t modeFor(const std::string& archive) {
 
 int ArchiveRedirect::run(const Westring& archive,
                          const std::function<int(const Westring&)>& execute) {
-    const std::string path = FileNameCodec::toBytes(archive).c_str();
-    const size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string prefix = "." + path.substr(slash + 1) + ".vn";
-    // What a killed run left beside this archive goes first.
-    StaleTemporaries::remove(Estring(directory.c_str()), Estring(prefix.c_str()));
-    std::string temporary = (slash == std::string::npos ? "" : directory) + prefix + "XXXXXX";
-    int fd = mkostemp(&temporary[0], O_CLOEXEC);
-    if (fd < 0) return -1;
+    const Estring path = FileNameCodec::toBytes(archive);
+    Estring temporary;
+    int fd = -1;
+    if (StaleTemporaries::createBeside(path, temporary, [&](const Estring& name) {
+            fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            return fd < 0 ? errno : 0;
+        }) != 0)
+        return -1;
     StaleTemporaries::claim(fd);
     int result = -1;
-    if (fchmod(fd, modeFor(path)) == 0) result = execute(FileNameCodec::toWide(temporary.c_str()));
+    if (fchmod(fd, modeFor(path.c_str())) == 0) result = execute(FileNameCodec::toWide(temporary));
     // The archive is replaced only by a whole new one that is on the disk.
     if (result == 0 && (fsync(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0))
         result = -1;

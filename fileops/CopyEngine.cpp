@@ -75,27 +75,6 @@ int renameNoReplace(const Estring& from, const Estring& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// A name for a new entry beside `path` that no entry has: `make` creates
-// the entry exclusively (O_EXCL, symlink, mknod) and gives EEXIST when the
-// name is taken, and another is tried.
-int createBeside(const Estring& path, Estring& created,
-                 const std::function<int(const Estring&)>& make) {
-    const int slash = path.findLast('/');
-    const Estring directory = slash < 0 ? Estring() : path.left(slash + 1);
-    const Estring name = slash < 0 ? path : path.substr(slash + 1);
-    const Estring prefix = Estring::format(".%.40s.vn", name.c_str());
-    // What a copy killed part-way left beside this destination goes first.
-    StaleTemporaries::remove(slash < 0 ? Estring(".") : directory, prefix);
-    static unsigned counter = 0;
-    for (int tries = 0; tries < 100; ++tries) {
-        const unsigned tag = static_cast<unsigned>(getpid()) * 2654435761u ^ ++counter;
-        created = directory + prefix + Estring::format("%06x", tag & 0xFFFFFF);
-        const int error = make(created);
-        if (error != EEXIST) return error;
-    }
-    return EEXIST;
-}
-
 // Reading the umask means setting it, so it is read once per command.
 mode_t currentUmask() {
     const mode_t old = umask(022);
@@ -306,7 +285,7 @@ int CopyEngine::replaceWithCopy(const Westring& source, const Westring& destinat
                                 const struct stat& status, bool move) {
     const Estring to = bytesOf(destination);
     Estring temporary;
-    const int result = createBeside(to, temporary, [&](const Estring& name) {
+    const int result = StaleTemporaries::createBeside(to, temporary, [&](const Estring& name) {
         return copyNonDirectory(source, destination, status, name, move);
     });
     if (result != 0) return result;

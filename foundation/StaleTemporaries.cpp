@@ -1,5 +1,6 @@
 #include "foundation/StaleTemporaries.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -114,4 +115,22 @@ int StaleTemporaries::sweep(const Estring& directory, const Estring& prefix) {
     }
     closedir(dir);
     return removed;
+}
+
+int StaleTemporaries::createBeside(const Estring& path, Estring& created,
+                                   const std::function<int(const Estring&)>& make) {
+    const int slash = path.findLast('/');
+    const Estring directory = slash < 0 ? Estring() : path.left(slash + 1);
+    const Estring name = slash < 0 ? path : path.substr(slash + 1);
+    // Forty characters of the name keep the temporary's name short enough.
+    const Estring prefix = Estring::format(".%.40s.vn", name.c_str());
+    remove(slash < 0 ? Estring(".") : directory, prefix);
+    static unsigned counter = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        const unsigned tag = static_cast<unsigned>(getpid()) * 2654435761u ^ ++counter;
+        created = directory + prefix + Estring::format("%06x", tag & 0xFFFFFF);
+        const int error = make(created);
+        if (error != EEXIST) return error;
+    }
+    return EEXIST;
 }

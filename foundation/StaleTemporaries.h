@@ -2,6 +2,8 @@
 
 #include "foundation/Estring.h"
 
+#include <functional>
+
 // Temporary files that a save writes beside the file it replaces (named
 // prefix + six mkstemp characters). A save holds an exclusive flock on its
 // temporary while it writes; a program killed part-way leaves the file but
@@ -13,6 +15,13 @@ public:
     // Removes every regular file in `directory` named prefix + six
     // characters that no living save holds. Returns how many went.
     static int remove(const Estring& directory, const Estring& prefix);
+    // Makes a new entry beside `path` named ".NAME.vn" + six characters,
+    // after removing what a writer killed part-way left there: `make`
+    // creates the entry exclusively (O_EXCL, symlink, mknod) and gives
+    // EEXIST when the name is taken, and another is tried. Returns make's
+    // result; `created` holds the name.
+    static int createBeside(const Estring& path, Estring& created,
+                            const std::function<int(const Estring&)>& make);
 
     // Temporaries that outlive their writer's descriptor (directories, list
     // files a command reads later): hold() locks the path this process made
